@@ -1,0 +1,51 @@
+#pragma once
+
+// The few framework calls that differ between JUCE 7 and JUCE 8, in one place.
+
+#include <juce_graphics/juce_graphics.h>
+
+#if JUCE_MODULE_AVAILABLE_juce_audio_processors
+    #include <juce_audio_processors/juce_audio_processors.h>
+#endif
+
+namespace vantrel::compat
+{
+inline juce::Font makeFont (const juce::String& typefaceName, float height, int styleFlags = juce::Font::plain)
+{
+#if JUCE_MAJOR_VERSION >= 8
+    return juce::Font (juce::FontOptions (typefaceName, height, styleFlags));
+#else
+    return juce::Font (typefaceName, height, styleFlags);
+#endif
+}
+
+inline juce::Font makeFont (float height, int styleFlags = juce::Font::plain)
+{
+#if JUCE_MAJOR_VERSION >= 8
+    return juce::Font (juce::FontOptions (height, styleFlags));
+#else
+    return juce::Font (height, styleFlags);
+#endif
+}
+
+inline float stringWidth (const juce::Font& font, const juce::String& text)
+{
+#if JUCE_MAJOR_VERSION >= 8
+    return juce::GlyphArrangement::getStringWidth (font, text);
+#else
+    return font.getStringWidthFloat (text);
+#endif
+}
+
+#if JUCE_MODULE_AVAILABLE_juce_audio_processors
+// Registers every plug-in format this build can host.
+inline void addDefaultPluginFormats (juce::AudioPluginFormatManager& manager)
+{
+    #if JUCE_MAJOR_VERSION >= 8
+    juce::addDefaultFormatsToManager (manager);
+    #else
+    manager.addDefaultFormats();
+    #endif
+}
+#endif
+} // namespace vantrel::compat

@@ -1,0 +1,147 @@
+#include "ParameterIds.h"
+#include "TestHelpers.h"
+
+using namespace testing_helpers;
+
+namespace
+{
+juce::MemoryBlock blobFromXml (const juce::String& xmlText)
+{
+    juce::MemoryBlock blob;
+    juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xmlText), blob);
+    return blob;
+}
+
+// A blob with the right header around an arbitrary body.
+juce::MemoryBlock rawBlob (const char* body)
+{
+    const auto size = static_cast<juce::uint32> (std::strlen (body) + 1);
+    const auto length = juce::ByteOrder::swapIfBigEndian (size);
+    juce::MemoryBlock blob;
+    blob.append ("VC2!", 4);
+    blob.append (&length, 4);
+    blob.append (body, size);
+    return blob;
+}
+
+void restore (VantrelSAudioProcessor& processor, const juce::MemoryBlock& blob)
+{
+    processor.setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
+}
+
+std::vector<float> allValues (VantrelSAudioProcessor& processor)
+{
+    std::vector<float> values;
+
+    for (auto* p : processor.getParameters())
+        values.push_back (dynamic_cast<juce::RangedAudioParameter&> (*p).convertFrom0to1 (p->getValue()));
+
+    return values;
+}
+
+// Moves every parameter away from its default, to a value on its grid.
+void setEveryParameter (VantrelSAudioProcessor& processor)
+{
+    for (auto* p : processor.getParameters())
+    {
+        auto& ranged = dynamic_cast<juce::RangedAudioParameter&> (*p);
+        p->setValueNotifyingHost (ranged.convertTo0to1 (ranged.convertFrom0to1 (p->getDefaultValue() < 0.5f ? 0.73f : 0.21f)));
+    }
+}
+} // namespace
+
+TEST (State, RoundTripsEveryParameterAndThePresetProperties)
+{
+    VantrelSAudioProcessor source;
+    setEveryParameter (source);
+    source.parameters.state.setProperty ("currentPresetName", "Vocal Bright", nullptr);
+    source.parameters.state.setProperty ("currentPresetPath", "/home/user/Presets/Vocal Bright.v", nullptr);
+
+    juce::MemoryBlock blob;
+    source.getStateInformation (blob);
+
+    ASSERT_GT (blob.getSize(), 9u);
+    EXPECT_EQ (std::memcmp (blob.getData(), "VC2!", 4), 0);
+
+    for (const auto prepareFirst : { false, true })
+    {
+        VantrelSAudioProcessor restored;
+
+        if (prepareFirst)
+            restored.prepareToPlay (48000.0, 512);
+
+        restore (restored, blob);
+        EXPECT_EQ (allValues (restored), allValues (source));
+        EXPECT_EQ (restored.parameters.state["currentPresetName"].toString(), juce::String ("Vocal Bright"));
+        EXPECT_EQ (restored.parameters.state["currentPresetPath"].toString(), juce::String ("/home/user/Presets/Vocal Bright.v"));
+    }
+}
+
+TEST (State, IgnoresMalformedBlobs)
+{
+    VantrelSAudioProcessor source;
+    juce::MemoryBlock good;
+    source.getStateInformation (good);
+
+    const auto withLength = [&] (juce::uint32 length)
+    {
+        auto blob = good;
+        length = juce::ByteOrder::swapIfBigEndian (length);
+        std::memcpy (static_cast<char*> (blob.getData()) + 4, &length, 4);
+        return blob;
+    };
+
+    auto wrongMagic = good;
+    static_cast<char*> (wrongMagic.getData())[0] = 'X';
+
+    const std::pair<const char*, juce::MemoryBlock> blobs[] = {
+        { "empty", juce::MemoryBlock() },
+        { "eight bytes", juce::MemoryBlock (good.getData(), 8) },
+        { "wrong magic", wrongMagic },
+        { "zero length", withLength (0) },
+        { "negative length", withLength (0x80000000u) },
+        { "not xml", rawBlob ("<<<<<") },
+        { "other root", blobFromXml ("<PRESET><PARAM id=\"outputGain\" value=\"-12\"/></PRESET>") },
+    };
+
+    for (const auto& [name, blob] : blobs)
+    {
+        VantrelSAudioProcessor processor;
+        setParameter (processor, ParameterIds::outputGain, 6.0f);
+        processor.parameters.state.setProperty ("currentPresetName", "Kept", nullptr);
+        restore (processor, blob);
+
+        EXPECT_FLOAT_EQ (getParameter (processor, ParameterIds::outputGain), 6.0f) << name;
+        EXPECT_EQ (processor.parameters.state["currentPresetName"].toString(), juce::String ("Kept")) << name;
+    }
+}
+
+TEST (State, AcceptsALowerCaseRootAndDefaultsMissingParameters)
+{
+    VantrelSAudioProcessor processor;
+    setParameter (processor, ParameterIds::inputGain, 9.0f);
+    setParameter (processor, ParameterIds::compRatio, 10.0f);
+
+    restore (processor, blobFromXml ("<parameters currentPresetName=\"Lower\">"
+                                     "<PARAM id=\"outputGain\" value=\"-3.5\"/></parameters>"));
+
+    EXPECT_FLOAT_EQ (getParameter (processor, ParameterIds::outputGain), -3.5f);
+    EXPECT_FLOAT_EQ (getParameter (processor, ParameterIds::inputGain), 0.0f);
+    EXPECT_FLOAT_EQ (getParameter (processor, ParameterIds::compRatio), 4.0f);
+    EXPECT_EQ (processor.parameters.state["currentPresetName"].toString(), juce::String ("Lower"));
+}
+
+TEST (State, ParsesOnlyTheBytesPresentWhenTheLengthFieldIsTooLarge)
+{
+    VantrelSAudioProcessor source;
+    setParameter (source, ParameterIds::airGain, 4.5f);
+    juce::MemoryBlock blob;
+    source.getStateInformation (blob);
+
+    const auto length = juce::ByteOrder::swapIfBigEndian (static_cast<juce::uint32> (blob.getSize() * 4));
+    std::memcpy (static_cast<char*> (blob.getData()) + 4, &length, 4);
+
+    VantrelSAudioProcessor restored;
+    restore (restored, blob);
+    EXPECT_FLOAT_EQ (getParameter (restored, ParameterIds::airGain), 4.5f);
+}

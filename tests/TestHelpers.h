@@ -1,0 +1,104 @@
+#pragma once
+
+#include "PluginProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+
+namespace testing_helpers
+{
+struct ChannelLayout
+{
+    const char* name;
+    juce::AudioChannelSet input, output;
+};
+
+inline const std::array<ChannelLayout, 3> acceptedLayouts { {
+    { "MonoToMono", juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono() },
+    { "MonoToStereo", juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo() },
+    { "StereoToStereo", juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo() },
+} };
+
+inline std::unique_ptr<VantrelSAudioProcessor> makeProcessor (const ChannelLayout& layout = acceptedLayouts[2])
+{
+    auto processor = std::make_unique<VantrelSAudioProcessor>();
+    juce::AudioProcessor::BusesLayout buses;
+    buses.inputBuses.add (layout.input);
+    buses.outputBuses.add (layout.output);
+    EXPECT_TRUE (processor->setBusesLayout (buses)) << layout.name;
+    return processor;
+}
+
+inline juce::RangedAudioParameter& parameter (VantrelSAudioProcessor& processor, const char* id)
+{
+    auto* p = processor.parameters.getParameter (id);
+    EXPECT_NE (p, nullptr) << id;
+    return *p;
+}
+
+// Sets a parameter to a plain (denormalised) value, as a host or the editor would.
+inline void setParameter (VantrelSAudioProcessor& processor, const char* id, float value)
+{
+    auto& p = parameter (processor, id);
+    p.setValueNotifyingHost (p.convertTo0to1 (value));
+}
+
+inline float getParameter (VantrelSAudioProcessor& processor, const char* id)
+{
+    return processor.parameters.getRawParameterValue (id)->load();
+}
+
+// Reproducible noise in [-amplitude, amplitude] on every channel.
+template <typename SampleType>
+juce::AudioBuffer<SampleType> makeNoise (int numChannels, int numSamples, unsigned seed = 1, double amplitude = 0.5)
+{
+    juce::AudioBuffer<SampleType> buffer (numChannels, numSamples);
+    std::mt19937 random (seed);
+    std::uniform_real_distribution<double> distribution (-amplitude, amplitude);
+
+    for (int channel = 0; channel < numChannels; ++channel)
+        for (int i = 0; i < numSamples; ++i)
+            buffer.setSample (channel, i, static_cast<SampleType> (distribution (random)));
+
+    return buffer;
+}
+
+template <typename SampleType>
+void process (VantrelSAudioProcessor& processor, juce::AudioBuffer<SampleType>& buffer, bool bypassed = false)
+{
+    juce::MidiBuffer midi;
+
+    if (bypassed)
+        processor.processBlockBypassed (buffer, midi);
+    else
+        processor.processBlock (buffer, midi);
+}
+
+// Processes a long buffer in consecutive host blocks of the given size.
+template <typename SampleType>
+void processInBlocks (VantrelSAudioProcessor& processor, juce::AudioBuffer<SampleType>& buffer, int blockSize)
+{
+    for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
+    {
+        const auto length = std::min (blockSize, buffer.getNumSamples() - start);
+        juce::AudioBuffer<SampleType> block (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
+        process (processor, block);
+    }
+}
+
+template <typename SampleType>
+bool buffersEqual (const juce::AudioBuffer<SampleType>& a, const juce::AudioBuffer<SampleType>& b)
+{
+    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
+        return false;
+
+    for (int channel = 0; channel < a.getNumChannels(); ++channel)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            if (a.getSample (channel, i) != b.getSample (channel, i))
+                return false;
+
+    return true;
+}
+} // namespace testing_helpers
