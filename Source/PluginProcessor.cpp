@@ -2,7 +2,10 @@
 
 #include "ParameterIds.h"
 #include "ParameterText.h"
+#include "dsp/Compressor.h"
 #include "dsp/Decibels.h"
+#include "dsp/Gate.h"
+#include "dsp/LevelMeter.h"
 #include "dsp/OversamplerFactory.h"
 
 #include <algorithm>
@@ -100,18 +103,31 @@ std::unique_ptr<juce::AudioParameterBool> makeSwitch (const char* id, const char
 
 // Makes the output channels match the bus layout: a mono input feeds both sides of a stereo
 // output, and outputs without an input are silent.
+// The largest magnitude in a block. A NaN never wins the comparison, so it is passed over.
 double peakMagnitude (const juce::dsp::AudioBlock<double>& block) noexcept
 {
     double peak = 0.0;
 
     for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
     {
-        const auto range = juce::FloatVectorOperations::findMinAndMax (block.getChannelPointer (channel),
-                                                                      static_cast<int> (block.getNumSamples()));
-        peak = std::max ({ peak, -range.getStart(), range.getEnd() });
+        const auto* samples = block.getChannelPointer (channel);
+
+        for (size_t i = 0; i < block.getNumSamples(); ++i)
+            peak = std::max (peak, std::abs (samples[i]));
     }
 
     return peak;
+}
+
+// Raises a value that a reader takes by exchange, never lowering it, so that no peak between
+// two reads is lost.
+void raiseToAtLeast (std::atomic<float>& value, float candidate) noexcept
+{
+    auto current = value.load();
+
+    while (candidate > current && ! value.compare_exchange_weak (current, candidate))
+    {
+    }
 }
 
 template <typename SampleType>
@@ -337,6 +353,25 @@ void VantrelSAudioProcessor::releaseChain()
 
 void VantrelSAudioProcessor::resetProcessorHistory()
 {
+    resetChainState();
+
+    dryDelayBuffer.clear();
+    analyserCopyBuffer.clear();
+    dryDelayWritePosition = 0;
+
+    gainReductionDb = 0.0f;
+    gainReductionPeakDb = 0.0f;
+    inputMeter.reset();
+    outputMeter.reset();
+
+    analyserFifo.reset();
+    std::fill (analyserBuffer.begin(), analyserBuffer.end(), 0.0f);
+}
+
+// Clears what the signal itself leaves behind in the chain: filter and oversampler memories,
+// the spread delay line, the dynamics' envelopes.
+void VantrelSAudioProcessor::resetChainState()
+{
     if (driveOversampler != nullptr)
         driveOversampler->reset();
 
@@ -350,24 +385,13 @@ void VantrelSAudioProcessor::resetProcessorHistory()
     lowPassFilter.reset();
 
     spreadDelayBuffer.clear();
-    dryDelayBuffer.clear();
-    analyserCopyBuffer.clear();
-    dryDelayWritePosition = 0;
     spreadDelayWritePosition = 0;
 
     compressorGainDb = 0.0;
     compressorMeterDb = 0.0;
-    gainReductionDb = 0.0f;
-    gainReductionPeakDb = 0.0f;
 
     std::fill (gateChannelStates.begin(), gateChannelStates.end(), GateChannelState {});
     gateSeeded = false;
-
-    inputMeter.reset();
-    outputMeter.reset();
-
-    analyserFifo.reset();
-    std::fill (analyserBuffer.begin(), analyserBuffer.end(), 0.0f);
 }
 
 //==============================================================================
@@ -426,8 +450,40 @@ void VantrelSAudioProcessor::updateFromSnapshot (const ParameterSnapshot& snapsh
     hasLastSnapshot = true;
 }
 
-void VantrelSAudioProcessor::updateEq (const ParameterSnapshot&, bool)
+void VantrelSAudioProcessor::updateEq (const ParameterSnapshot& snapshot, bool force)
 {
+    using Recipes = juce::dsp::IIR::ArrayCoefficients<double>;
+    using Recipe = std::array<double, 6> (*) (double, double, double, double);
+
+    struct Band
+    {
+        EqBand& filter;
+        double ParameterSnapshot::*frequency;
+        double ParameterSnapshot::*gain;
+        Recipe recipe;
+        double q;
+    };
+
+    const Band bands[] = {
+        { lowShelfFilter, &ParameterSnapshot::lowShelfFreq, &ParameterSnapshot::lowShelfGain, Recipes::makeLowShelf, 0.7071 },
+        { lowMidFilter, &ParameterSnapshot::lowMidFreq, &ParameterSnapshot::lowMidGain, Recipes::makePeakFilter, 1.0 },
+        { presenceFilter, &ParameterSnapshot::presenceFreq, &ParameterSnapshot::presenceGain, Recipes::makePeakFilter, 1.0 },
+        { airFilter, &ParameterSnapshot::airFreq, &ParameterSnapshot::airGain, Recipes::makeHighShelf, 0.7071 },
+    };
+
+    for (const auto& band : bands)
+    {
+        const auto due = force || differs (snapshot.*band.frequency, lastSnapshot.*band.frequency)
+                         || differs (snapshot.*band.gain, lastSnapshot.*band.gain);
+
+        if (! due)
+            continue;
+
+        // The array recipes compute in place, and copying into the band's shared coefficients
+        // keeps their storage and the filters' state: nothing is allocated or reset.
+        *band.filter.state = band.recipe (baseSampleRate, clampBelowNyquist (snapshot.*band.frequency, baseSampleRate), band.q,
+                                          vantrel::decibelsToGain (snapshot.*band.gain));
+    }
 }
 
 void VantrelSAudioProcessor::setPassFilterCutoffs (const ParameterSnapshot& snapshot, bool force)
@@ -617,15 +673,7 @@ bool VantrelSAudioProcessor::processInternalBlock (juce::AudioBuffer<double>& bu
     applySpread (block);
 
     juce::dsp::ProcessContextReplacing<double> context (block);
-
-    const std::array<std::pair<EqBand*, double>, 4> bands { { { &lowShelfFilter, snapshot.lowShelfGain },
-                                                              { &lowMidFilter, snapshot.lowMidGain },
-                                                              { &presenceFilter, snapshot.presenceGain },
-                                                              { &airFilter, snapshot.airGain } } };
-
-    for (const auto& [band, gainDb] : bands)
-        if (std::abs (gainDb) > 0.001)
-            band->process (context);
+    applyEq (context, snapshot);
 
     if (analyserActive.load())
     {
@@ -657,8 +705,32 @@ bool VantrelSAudioProcessor::processInternalBlock (juce::AudioBuffer<double>& bu
         dynamicsOversampler->processSamplesDown (block);
     }
 
-    publishLevelMeter (outputMeter, applyOutputGain (block), numSamples);
+    auto outputPeak = applyOutputGain (block);
+
+    // A NaN or infinity, from the host or from a filter it poisoned, would otherwise stay in the
+    // chain's memories for good: silence those samples and start the chain afresh.
+    if (silenceNonFiniteSamples (block))
+    {
+        resetChainState();
+        outputPeak = peakMagnitude (block);
+    }
+
+    publishLevelMeter (outputMeter, outputPeak, numSamples);
     return true;
+}
+
+// A band at (nearly) 0 dB is not run at all, so a flat equaliser is bit-exact and free; a skipped
+// band keeps its filter memory for when it is turned up again.
+void VantrelSAudioProcessor::applyEq (const juce::dsp::ProcessContextReplacing<double>& context, const ParameterSnapshot& snapshot)
+{
+    const std::pair<EqBand*, double> bands[] = { { &lowShelfFilter, snapshot.lowShelfGain },
+                                                 { &lowMidFilter, snapshot.lowMidGain },
+                                                 { &presenceFilter, snapshot.presenceGain },
+                                                 { &airFilter, snapshot.airGain } };
+
+    for (const auto& [band, gainDb] : bands)
+        if (std::abs (gainDb) > 0.001)
+            band->process (context);
 }
 
 // Returns the largest magnitude of the output.
@@ -681,21 +753,165 @@ double VantrelSAudioProcessor::applyOutputGain (juce::dsp::AudioBlock<double>& b
     return peak;
 }
 
-//==============================================================================
-// The stages below are completed as the chain grows; until then each passes its signal unchanged.
-void VantrelSAudioProcessor::applyInputAndDrive (juce::dsp::AudioBlock<double>&, bool) {}
-void VantrelSAudioProcessor::applySpread (juce::dsp::AudioBlock<double>&) {}
-void VantrelSAudioProcessor::processGate (juce::dsp::AudioBlock<double>&, const ParameterSnapshot&) {}
-
-double VantrelSAudioProcessor::processCompressor (juce::dsp::AudioBlock<double>&, const ParameterSnapshot&, double& peakMeterReduction)
+bool VantrelSAudioProcessor::silenceNonFiniteSamples (juce::dsp::AudioBlock<double>& block)
 {
-    peakMeterReduction = 0.0;
-    return 0.0;
+    bool found = false;
+
+    for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
+    {
+        auto* samples = block.getChannelPointer (channel);
+
+        for (size_t i = 0; i < block.getNumSamples(); ++i)
+        {
+            if (! std::isfinite (samples[i]))
+            {
+                samples[i] = 0.0;
+                found = true;
+            }
+        }
+    }
+
+    return found;
 }
 
-void VantrelSAudioProcessor::publishLevelMeter (LevelMeterState&, double, int) {}
-void VantrelSAudioProcessor::publishGainReduction (double, double) {}
-void VantrelSAudioProcessor::pushAnalyserSamples (const juce::AudioBuffer<double>&, int) {}
+//==============================================================================
+void VantrelSAudioProcessor::applyInputAndDrive (juce::dsp::AudioBlock<double>& block, bool driveEnabled)
+{
+    auto* left = block.getChannelPointer (0);
+    auto* right = block.getNumChannels() >= 2 ? block.getChannelPointer (1) : nullptr;
+
+    for (size_t i = 0; i < block.getNumSamples(); ++i)
+    {
+        // Both ramps advance once per oversampled sample, whether or not drive is on.
+        const auto gain = vantrel::decibelsToGain (inputGainSmoother.getNextValue());
+        const auto amount = driveSmoother.getNextValue();
+
+        auto l = left[i] * gain;
+        auto r = right != nullptr ? right[i] * gain : 0.0;
+
+        if (driveEnabled)
+        {
+            // Normalised so that full scale stays at full scale for every amount.
+            const auto k = 1.0 + 0.09 * std::max (amount, 0.0);
+            const auto normalise = 1.0 / std::tanh (k);
+            l = std::tanh (k * l) * normalise;
+            r = std::tanh (k * r) * normalise;
+        }
+
+        left[i] = l;
+
+        if (right != nullptr)
+            right[i] = r;
+    }
+}
+
+void VantrelSAudioProcessor::applySpread (juce::dsp::AudioBlock<double>& block)
+{
+    auto* left = block.getChannelPointer (0);
+    auto* right = block.getNumChannels() >= 2 ? block.getChannelPointer (1) : nullptr;
+    auto* delay = spreadDelayBuffer.getWritePointer (0);
+    const auto delayLength = spreadDelayBuffer.getNumSamples();
+
+    for (size_t i = 0; i < block.getNumSamples(); ++i)
+    {
+        const auto width = juce::jlimit (0.0, 2.0, spreadSmoother.getNextValue() / 100.0);
+        const auto sideGain = std::min (width, 1.0);
+        const auto extra = std::min (std::max (width - 1.0, 0.0), 1.0);
+
+        const auto l = left[i];
+        const auto r = right != nullptr ? right[i] : l;
+        const auto mid = (l + r) * 0.5;
+        auto side = (l - r) * 0.5 * sideGain;
+
+        // Beyond 100 % a copy of the mid signal, delayed by about 6 ms, widens the side signal.
+        // The delay line only runs while it is heard.
+        if (extra > 0.0)
+        {
+            delay[spreadDelayWritePosition] = mid;
+            const auto delayed = delay[(spreadDelayWritePosition + delayLength - spreadDelaySamples) % delayLength];
+            spreadDelayWritePosition = (spreadDelayWritePosition + 1) % delayLength;
+            side += delayed * 0.5 * extra;
+        }
+
+        left[i] = mid + side;
+
+        if (right != nullptr)
+            right[i] = mid - side;
+    }
+}
+
+void VantrelSAudioProcessor::processGate (juce::dsp::AudioBlock<double>& block, const ParameterSnapshot& snapshot)
+{
+    const auto numChannels = std::min (gateChannelStates.size(), block.getNumChannels());
+
+    if (numChannels == 0 || block.getNumSamples() == 0)
+        return;
+
+    const auto settings = vantrel::GateSettings::make (snapshot.gateThreshold, baseSampleRate);
+
+    if (! gateSeeded)
+    {
+        for (size_t channel = 0; channel < numChannels; ++channel)
+            vantrel::seedGate (gateChannelStates[channel], peakMagnitude (block.getSingleChannelBlock (channel)), settings);
+
+        gateSeeded = true;
+    }
+
+    for (size_t channel = 0; channel < numChannels; ++channel)
+        vantrel::runGate (gateChannelStates[channel], block.getChannelPointer (channel), block.getNumSamples(), settings);
+}
+
+double VantrelSAudioProcessor::processCompressor (juce::dsp::AudioBlock<double>& block, const ParameterSnapshot& snapshot,
+                                                  double& peakMeterReduction)
+{
+    const auto settings = vantrel::CompressorSettings::make (snapshot.compThreshold, snapshot.compRatio, snapshot.compAttack,
+                                                             snapshot.compRelease, dynamicsSampleRate);
+    return vantrel::runCompressor (block, settings, compressorGainDb, compressorMeterDb, peakMeterReduction);
+}
+
+void VantrelSAudioProcessor::publishLevelMeter (LevelMeterState& meter, double peak, int numSamples)
+{
+    const auto peakDb = vantrel::peakToDecibels (peak);
+    meter.smoothedDb = vantrel::nextMeterLevelDb (meter.smoothedDb, peakDb, numSamples, dynamicsSampleRate);
+    meter.levelDb.store (static_cast<float> (meter.smoothedDb));
+    raiseToAtLeast (meter.peakDb, static_cast<float> (peakDb));
+}
+
+void VantrelSAudioProcessor::publishGainReduction (double reductionDb, double peakReductionDb)
+{
+    gainReductionDb.exchange (static_cast<float> (reductionDb));
+    raiseToAtLeast (gainReductionPeakDb, static_cast<float> (peakReductionDb));
+}
+
+void VantrelSAudioProcessor::pushAnalyserSamples (const juce::AudioBuffer<double>& source, int numSamples)
+{
+    if (! analyserActive.load())
+        return;
+
+    const auto available = std::min (source.getNumSamples(), std::max (numSamples, 0));
+    const auto numChannels = std::min (source.getNumChannels(), 2);
+    const auto room = std::max (0, std::min (static_cast<int> (analyserBuffer.size()), analyserFifo.getTotalSize() - 1));
+    const auto count = std::min ({ available, room, analyserFifo.getFreeSpace() });
+
+    if (numChannels <= 0 || count <= 0)
+        return;
+
+    // When a block does not fit, its newest samples are the ones kept.
+    const auto scope = analyserFifo.write (count);
+    auto sourceIndex = available - count;
+    const auto scale = 1.0 / numChannels;
+
+    scope.forEach ([&] (int destinationIndex)
+                   {
+                       double sum = 0.0;
+
+                       for (int channel = 0; channel < numChannels; ++channel)
+                           sum += source.getSample (channel, sourceIndex);
+
+                       analyserBuffer[static_cast<size_t> (destinationIndex)] = static_cast<float> (sum * scale);
+                       ++sourceIndex;
+                   });
+}
 
 //==============================================================================
 void VantrelSAudioProcessor::getStateInformation (juce::MemoryBlock& destData)

@@ -3,6 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include "dsp/Gate.h"
+
 #include <array>
 #include <atomic>
 #include <memory>
@@ -49,13 +51,7 @@ public:
         void reset() noexcept;
     };
 
-    struct GateChannelState
-    {
-        double envelope = 0.0;
-        double gain = 0.0;
-        int holdSamplesLeft = 0;
-        bool open = false;
-    };
+    using GateChannelState = vantrel::GateChannelState;
 
     VantrelSAudioProcessor();
     ~VantrelSAudioProcessor() override;
@@ -120,10 +116,13 @@ private:
     void updateEq (const ParameterSnapshot& snapshot, bool force);
     void setPassFilterCutoffs (const ParameterSnapshot& snapshot, bool force);
     void resetProcessorHistory();
+    void resetChainState();
+    bool silenceNonFiniteSamples (juce::dsp::AudioBlock<double>& block);
     void releaseChain();
 
     void applyInputAndDrive (juce::dsp::AudioBlock<double>& block, bool driveEnabled);
     void applySpread (juce::dsp::AudioBlock<double>& block);
+    void applyEq (const juce::dsp::ProcessContextReplacing<double>& context, const ParameterSnapshot& snapshot);
     void processGate (juce::dsp::AudioBlock<double>& block, const ParameterSnapshot& snapshot);
     double processCompressor (juce::dsp::AudioBlock<double>& block, const ParameterSnapshot& snapshot,
                               double& peakMeterReduction);

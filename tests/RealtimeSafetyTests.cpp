@@ -48,10 +48,19 @@ void runTrappedSession (const ChannelLayout& layout, unsigned seed)
         // Automation arrives on the audio thread, as hosts deliver it with each block.
         const AllocationTrap::Scope trap;
 
-        for (int change = 0; change < 4; ++change)
+        // Every few blocks everything moves at once: all bands and cutoffs are rebuilt.
+        if (block % 8 == 0)
         {
-            auto* parameter = parameters[static_cast<int> (random() % static_cast<unsigned> (parameters.size()))];
-            parameter->setValueNotifyingHost (unit (random));
+            for (auto* parameter : parameters)
+                parameter->setValueNotifyingHost (unit (random));
+        }
+        else
+        {
+            for (int change = 0; change < 4; ++change)
+            {
+                auto* parameter = parameters[static_cast<int> (random() % static_cast<unsigned> (parameters.size()))];
+                parameter->setValueNotifyingHost (unit (random));
+            }
         }
 
         juce::AudioBuffer<SampleType> hostBlock (buffer.getArrayOfWritePointers(), numChannels, numSamples);

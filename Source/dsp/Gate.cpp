@@ -1,0 +1,85 @@
+#include "Gate.h"
+
+#include "Ballistics.h"
+
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantrel
+{
+namespace
+{
+double thresholdGain (double decibels) noexcept
+{
+    return decibels <= -200.0 ? 0.0 : std::pow (10.0, decibels / 20.0);
+}
+} // namespace
+
+GateSettings GateSettings::make (double thresholdDb, double baseSampleRate) noexcept
+{
+    const auto rate = std::max (baseSampleRate, 1.0);
+    const auto hold = juce::roundToInt (45.0 * rate * 0.001);
+
+    GateSettings s;
+    s.openThreshold = thresholdGain (thresholdDb);
+    s.closeThreshold = thresholdGain (thresholdDb - 4.0);
+    s.holdSamples = hold < 2 ? 1 : hold;
+    s.envelopeAttack = smoothingFactor (4.0, rate);
+    s.envelopeRelease = smoothingFactor (80.0, rate);
+    s.gainOpening = smoothingFactor (6.0, rate);
+    s.gainClosing = smoothingFactor (160.0, rate);
+    return s;
+}
+
+void seedGate (GateChannelState& state, double blockPeak, const GateSettings& settings) noexcept
+{
+    state.envelope = blockPeak;
+    state.open = blockPeak >= settings.openThreshold;
+    state.gain = state.open ? 1.0 : 0.0;
+    state.holdSamplesLeft = state.open ? settings.holdSamples : 0;
+}
+
+void runGate (GateChannelState& state, double* samples, size_t numSamples, const GateSettings& settings) noexcept
+{
+    auto envelope = state.envelope;
+    auto gain = state.gain;
+    auto hold = state.holdSamplesLeft;
+    auto open = state.open;
+
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        const auto level = std::abs (samples[i]);
+        envelope = smoothTowards (envelope, level, settings.envelopeAttack, settings.envelopeRelease);
+
+        if (open)
+        {
+            if (envelope >= settings.closeThreshold)
+                hold = settings.holdSamples;
+            else if (hold > 0)
+                --hold;
+            else
+                open = false;
+        }
+        else if (envelope >= settings.openThreshold)
+        {
+            open = true;
+            hold = settings.holdSamples;
+        }
+
+        const auto target = open ? 1.0 : 0.0;
+        gain = smoothTowards (gain, target, settings.gainOpening, settings.gainClosing);
+
+        if (! open && gain < 1.0e-9)
+            gain = 0.0;
+
+        samples[i] *= gain;
+    }
+
+    state.envelope = envelope;
+    state.gain = gain;
+    state.holdSamplesLeft = hold;
+    state.open = open;
+}
+} // namespace vantrel
