@@ -4,6 +4,7 @@
 #include "ParameterText.h"
 #include "dsp/Compressor.h"
 #include "dsp/Decibels.h"
+#include "dsp/FastMath.h"
 #include "dsp/Gate.h"
 #include "dsp/LevelMeter.h"
 #include "dsp/OversamplerFactory.h"
@@ -253,14 +254,14 @@ void VantrelSAudioProcessor::prepareToPlay (double sampleRate, int maximumExpect
     prepared = false;
 
     const auto rate = sampleRate > 0.0 ? sampleRate : 44100.0;
-    const auto blockSize = std::max (maximumExpectedSamplesPerBlock, minimumPreparedBlockSize);
+    const auto chunkSize = std::max (maximumExpectedSamplesPerBlock, minimumPreparedBlockSize);
     const auto numChannels = getTotalNumOutputChannels() >= 2 ? 2 : 1;
 
     publishedSampleRate = rate;
-    preparedBlockSize = blockSize;
+    preparedBlockSize = chunkSize;
 
-    driveOversampler = vantrel::createIirOversampler (numChannels, blockSize, 2);
-    dynamicsOversampler = vantrel::createIirOversampler (numChannels, blockSize, 3);
+    driveOversampler = vantrel::createIirOversampler (numChannels, chunkSize, 2);
+    dynamicsOversampler = vantrel::createIirOversampler (numChannels, chunkSize, 3);
 
     const auto latency = std::max (0, juce::roundToInt (driveOversampler->getLatencyInSamples()
                                                         + dynamicsOversampler->getLatencyInSamples()));
@@ -271,7 +272,7 @@ void VantrelSAudioProcessor::prepareToPlay (double sampleRate, int maximumExpect
     driveSampleRate = rate * static_cast<double> (driveOversampler->getOversamplingFactor());
     dynamicsSampleRate = rate * static_cast<double> (dynamicsOversampler->getOversamplingFactor());
 
-    const juce::dsp::ProcessSpec spec { rate, static_cast<juce::uint32> (blockSize), static_cast<juce::uint32> (numChannels) };
+    const juce::dsp::ProcessSpec spec { rate, static_cast<juce::uint32> (chunkSize), static_cast<juce::uint32> (numChannels) };
 
     for (auto* band : { &lowShelfFilter, &lowMidFilter, &presenceFilter, &airFilter })
         band->prepare (spec);
@@ -296,10 +297,10 @@ void VantrelSAudioProcessor::prepareToPlay (double sampleRate, int maximumExpect
             buffer.setSize (channels, samples);
     };
 
-    resize (conversionBuffer, numChannels, blockSize);
-    resize (spreadDelayBuffer, 1, std::max (static_cast<int> (std::ceil (0.02 * rate)) + 2, blockSize + 1));
-    resize (dryDelayBuffer, numChannels, latency + blockSize + 1);
-    resize (analyserCopyBuffer, numChannels, blockSize);
+    resize (conversionBuffer, numChannels, chunkSize);
+    resize (spreadDelayBuffer, 1, std::max (static_cast<int> (std::ceil (0.02 * rate)) + 2, chunkSize + 1));
+    resize (dryDelayBuffer, numChannels, latency + chunkSize + 1);
+    resize (analyserCopyBuffer, numChannels, chunkSize);
     gateChannelStates.resize (static_cast<size_t> (numChannels));
 
     spreadDelayBuffer.clear();
@@ -736,6 +737,16 @@ void VantrelSAudioProcessor::applyEq (const juce::dsp::ProcessContextReplacing<d
 // Returns the largest magnitude of the output.
 double VantrelSAudioProcessor::applyOutputGain (juce::dsp::AudioBlock<double>& block)
 {
+    if (! outputGainSmoother.isSmoothing())
+    {
+        const auto gain = vantrel::decibelsToGain (outputGainSmoother.getTargetValue());
+
+        if (gain != 1.0)
+            block.multiplyBy (gain);
+
+        return peakMagnitude (block);
+    }
+
     double peak = 0.0;
 
     for (size_t i = 0; i < block.getNumSamples(); ++i)
@@ -777,25 +788,55 @@ bool VantrelSAudioProcessor::silenceNonFiniteSamples (juce::dsp::AudioBlock<doub
 //==============================================================================
 void VantrelSAudioProcessor::applyInputAndDrive (juce::dsp::AudioBlock<double>& block, bool driveEnabled)
 {
-    auto* left = block.getChannelPointer (0);
-    auto* right = block.getNumChannels() >= 2 ? block.getChannelPointer (1) : nullptr;
+    const auto numChannels = std::min<size_t> (block.getNumChannels(), 2);
+    const auto numSamples = block.getNumSamples();
 
-    for (size_t i = 0; i < block.getNumSamples(); ++i)
+    // Drive is normalised so that full scale stays at full scale for every amount.
+    const auto driveFactor = [] (double amount) { return 1.0 + 0.09 * std::max (amount, 0.0); };
+
+    if (! inputGainSmoother.isSmoothing() && ! driveSmoother.isSmoothing())
+    {
+        // Settled ramps return their target for every sample: one gain and one curve for the block.
+        const auto gain = vantrel::decibelsToGain (inputGainSmoother.getTargetValue());
+        const auto k = driveFactor (driveSmoother.getTargetValue());
+        const auto scale = gain * k;
+        const auto normalise = 1.0 / std::tanh (k);
+
+        for (size_t channel = 0; channel < numChannels; ++channel)
+        {
+            auto* samples = block.getChannelPointer (channel);
+
+            if (driveEnabled)
+            {
+                for (size_t i = 0; i < numSamples; ++i)
+                    samples[i] = vantrel::fastmath::tanh (samples[i] * scale) * normalise;
+            }
+            else if (gain != 1.0)
+            {
+                juce::FloatVectorOperations::multiply (samples, gain, static_cast<int> (numSamples));
+            }
+        }
+
+        return;
+    }
+
+    auto* left = block.getChannelPointer (0);
+    auto* right = numChannels >= 2 ? block.getChannelPointer (1) : nullptr;
+
+    for (size_t i = 0; i < numSamples; ++i)
     {
         // Both ramps advance once per oversampled sample, whether or not drive is on.
         const auto gain = vantrel::decibelsToGain (inputGainSmoother.getNextValue());
-        const auto amount = driveSmoother.getNextValue();
+        const auto k = driveFactor (driveSmoother.getNextValue());
 
         auto l = left[i] * gain;
         auto r = right != nullptr ? right[i] * gain : 0.0;
 
         if (driveEnabled)
         {
-            // Normalised so that full scale stays at full scale for every amount.
-            const auto k = 1.0 + 0.09 * std::max (amount, 0.0);
             const auto normalise = 1.0 / std::tanh (k);
-            l = std::tanh (k * l) * normalise;
-            r = std::tanh (k * r) * normalise;
+            l = vantrel::fastmath::tanh (k * l) * normalise;
+            r = vantrel::fastmath::tanh (k * r) * normalise;
         }
 
         left[i] = l;
@@ -807,6 +848,10 @@ void VantrelSAudioProcessor::applyInputAndDrive (juce::dsp::AudioBlock<double>& 
 
 void VantrelSAudioProcessor::applySpread (juce::dsp::AudioBlock<double>& block)
 {
+    // At a settled 100 % the stage is the identity.
+    if (! spreadSmoother.isSmoothing() && spreadSmoother.getTargetValue() == 100.0)
+        return;
+
     auto* left = block.getChannelPointer (0);
     auto* right = block.getNumChannels() >= 2 ? block.getChannelPointer (1) : nullptr;
     auto* delay = spreadDelayBuffer.getWritePointer (0);

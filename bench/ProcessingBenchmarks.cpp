@@ -1,5 +1,6 @@
 #include "ParameterIds.h"
 #include "PluginProcessor.h"
+#include "dsp/OversamplerFactory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -7,52 +8,68 @@
 
 namespace
 {
+constexpr double sampleRate = 48000.0;
+
 void setParameter (VantrelSAudioProcessor& processor, const char* id, float value)
 {
     auto* p = processor.parameters.getParameter (id);
     p->setValueNotifyingHost (p->convertTo0to1 (value));
 }
 
-juce::AudioBuffer<float> makeNoise (int numChannels, int numSamples, float amplitude)
+template <typename SampleType>
+juce::AudioBuffer<SampleType> makeNoise (int numSamples, double amplitude)
 {
-    juce::AudioBuffer<float> buffer (numChannels, numSamples);
+    juce::AudioBuffer<SampleType> buffer (2, numSamples);
     std::mt19937 random (1);
-    std::uniform_real_distribution<float> distribution (-amplitude, amplitude);
+    std::uniform_real_distribution<double> distribution (-amplitude, amplitude);
 
-    for (int channel = 0; channel < numChannels; ++channel)
+    for (int channel = 0; channel < 2; ++channel)
         for (int i = 0; i < numSamples; ++i)
-            buffer.setSample (channel, i, distribution (random));
+            buffer.setSample (channel, i, static_cast<SampleType> (distribution (random)));
 
     return buffer;
 }
 
-// Stereo blocks at 48 kHz through the whole chain; reports the cost per second of audio.
-void processStereo (benchmark::State& state, bool everythingOn, float amplitude)
+// Nanoseconds per sample frame, and the share of one core that real-time 48 kHz audio takes.
+void reportCost (benchmark::State& state, int blockSize)
+{
+    const auto frames = static_cast<double> (state.iterations()) * blockSize;
+    using benchmark::Counter;
+    state.counters["ns_per_sample"] = Counter (frames * 1.0e-9, Counter::kIsRate | Counter::kInvert);
+    state.counters["core_pct"] = Counter (frames / sampleRate / 100.0, Counter::kIsRate | Counter::kInvert);
+}
+
+enum class Setup
+{
+    defaults,
+    everythingOn
+};
+
+template <typename SampleType>
+void processStereo (benchmark::State& state, Setup setup, double amplitude)
 {
     const auto blockSize = static_cast<int> (state.range (0));
     VantrelSAudioProcessor processor;
 
-    if (everythingOn)
+    if (setup == Setup::everythingOn)
     {
-        setParameter (processor, ParameterIds::driveEnabled, 1.0f);
-        setParameter (processor, ParameterIds::driveAmount, 12.0f);
-        setParameter (processor, ParameterIds::spread, 150.0f);
-        setParameter (processor, ParameterIds::lowShelfGain, 3.0f);
-        setParameter (processor, ParameterIds::lowMidGain, -2.0f);
-        setParameter (processor, ParameterIds::presenceGain, 4.0f);
-        setParameter (processor, ParameterIds::airGain, 2.0f);
-        setParameter (processor, ParameterIds::hpfEnabled, 1.0f);
-        setParameter (processor, ParameterIds::hpfFreq, 80.0f);
-        setParameter (processor, ParameterIds::lpfEnabled, 1.0f);
-        setParameter (processor, ParameterIds::lpfFreq, 16000.0f);
-        setParameter (processor, ParameterIds::gateEnabled, 1.0f);
-        setParameter (processor, ParameterIds::gateThreshold, -60.0f);
-        setParameter (processor, ParameterIds::compThreshold, -20.0f);
+        using namespace ParameterIds;
+        const std::pair<const char*, float> settings[] = {
+            { driveEnabled, 1.0f },   { driveAmount, 12.0f }, { spread, 150.0f },        { lowShelfGain, 3.0f },
+            { lowMidGain, -2.0f },    { presenceGain, 4.0f }, { airGain, 2.0f },         { hpfEnabled, 1.0f },
+            { hpfFreq, 80.0f },       { lpfEnabled, 1.0f },   { lpfFreq, 16000.0f },     { gateEnabled, 1.0f },
+            { gateThreshold, -60.0f }, { compThreshold, -20.0f }, { compRatio, 4.0f },
+        };
+
+        for (const auto& [id, value] : settings)
+            setParameter (processor, id, value);
     }
 
-    processor.prepareToPlay (48000.0, blockSize);
-    const auto source = makeNoise (2, blockSize, amplitude);
-    juce::AudioBuffer<float> buffer (2, blockSize);
+    processor.setProcessingPrecision (std::is_same_v<SampleType, double> ? juce::AudioProcessor::doublePrecision
+                                                                         : juce::AudioProcessor::singlePrecision);
+    processor.prepareToPlay (sampleRate, blockSize);
+    const auto source = makeNoise<SampleType> (blockSize, amplitude);
+    juce::AudioBuffer<SampleType> buffer (2, blockSize);
     juce::MidiBuffer midi;
 
     for (auto _ : state)
@@ -62,15 +79,40 @@ void processStereo (benchmark::State& state, bool everythingOn, float amplitude)
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
 
-    state.SetItemsProcessed (state.iterations() * blockSize);
-    state.counters["realtime_x"] = benchmark::Counter (static_cast<double> (state.iterations() * blockSize) / 48000.0,
-                                                       benchmark::Counter::kIsRate);
+    reportCost (state, blockSize);
+}
+
+void processFloat (benchmark::State& state, Setup setup, double amplitude) { processStereo<float> (state, setup, amplitude); }
+void processDouble (benchmark::State& state, Setup setup, double amplitude) { processStereo<double> (state, setup, amplitude); }
+
+// The floor the design sets: both oversamplers up and down with nothing in between.
+void oversamplingFloor (benchmark::State& state)
+{
+    const auto blockSize = static_cast<int> (state.range (0));
+    auto drive = vantrel::createIirOversampler (2, blockSize, 2);
+    auto dynamics = vantrel::createIirOversampler (2, blockSize, 3);
+    auto buffer = makeNoise<double> (blockSize, 0.5);
+    juce::dsp::AudioBlock<double> block (buffer);
+
+    for (auto _ : state)
+    {
+        drive->processSamplesUp (block);
+        drive->processSamplesDown (block);
+        dynamics->processSamplesUp (block);
+        dynamics->processSamplesDown (block);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+
+    reportCost (state, blockSize);
 }
 } // namespace
 
-BENCHMARK_CAPTURE (processStereo, defaults_noise, false, 0.5f)->Arg (64)->Arg (512)->Arg (4096);
-BENCHMARK_CAPTURE (processStereo, all_stages_noise, true, 0.5f)->Arg (512);
-BENCHMARK_CAPTURE (processStereo, all_stages_silence, true, 0.0f)->Arg (512);
+BENCHMARK (oversamplingFloor)->Arg (256)->Arg (512);
+BENCHMARK_CAPTURE (processFloat, defaults_float, Setup::defaults, 0.5)->Arg (256)->Arg (512);
+BENCHMARK_CAPTURE (processDouble, defaults_double, Setup::defaults, 0.5)->Arg (256)->Arg (512);
+BENCHMARK_CAPTURE (processFloat, everything_on_float, Setup::everythingOn, 0.5)->Arg (256)->Arg (512);
+BENCHMARK_CAPTURE (processDouble, everything_on_double, Setup::everythingOn, 0.5)->Arg (256)->Arg (512);
+BENCHMARK_CAPTURE (processDouble, everything_on_silence, Setup::everythingOn, 0.0)->Arg (512);
 
 int main (int argc, char** argv)
 {

@@ -22,7 +22,7 @@ function(vantrel_set_warnings target)
 endfunction()
 
 # For the project's files inside a target that also compiles JUCE's module sources.
-function(vantrel_set_source_warnings)
+function(vantrel_set_source_warnings target)
     vantrel_warning_options(options)
-    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "${options}")
+    set_property(SOURCE ${ARGN} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS ${options})
 endfunction()

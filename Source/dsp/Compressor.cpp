@@ -1,6 +1,7 @@
 #include "Compressor.h"
 
 #include "Ballistics.h"
+#include "FastMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,24 +48,68 @@ double runCompressor (juce::dsp::AudioBlock<double>& block, const CompressorSett
     const auto numChannels = block.getNumChannels();
     const auto numSamples = block.getNumSamples();
 
-    for (size_t i = 0; i < numSamples; ++i)
+    // Below this peak there is nothing to reduce.
+    const auto thresholdDb = settings.thresholdDb;
+    const auto thresholdGain = std::pow (10.0, thresholdDb / 20.0);
+    const auto slope = settings.slope;
+
+    // The work runs in passes over short stretches so that the detector and the gain
+    // computation vectorise; only the ballistics are sample by sample.
+    constexpr size_t stretch = 256;
+    double work[stretch];
+
+    for (size_t start = 0; start < numSamples; start += stretch)
     {
-        double peak = 0.0;
+        const auto n = std::min (stretch, numSamples - start);
+
+        // One stereo-linked detector: the instantaneous peak over all channels.
+        std::fill (work, work + n, 0.0);
 
         for (size_t channel = 0; channel < numChannels; ++channel)
-            peak = std::max (peak, std::abs (block.getChannelPointer (channel)[i]));
+        {
+            const auto* samples = block.getChannelPointer (channel) + start;
 
-        const auto levelDb = std::max (20.0 * std::log10 (std::max (peak, 1.0e-12)), -160.0);
-        const auto target = std::max (levelDb - settings.thresholdDb, 0.0) * settings.slope;
+            for (size_t i = 0; i < n; ++i)
+                work[i] = std::max (work[i], std::abs (samples[i]));
+        }
 
-        gainDb = smoothTowards (gainDb, target, settings.gainAttack, settings.gainRelease);
-        meterDb = smoothTowards (meterDb, target, settings.meterAttack, settings.meterRelease);
-        peakMeterDb = std::max (peakMeterDb, meterDb);
+        // Hard knee: the reduction the level asks for, in dB.
+        for (size_t i = 0; i < n; ++i)
+        {
+            const auto peak = work[i];
+            const auto overDb = fastmath::gainToDecibels (peak) - thresholdDb;
+            work[i] = peak > thresholdGain ? overDb * slope : 0.0;
+        }
 
-        const auto gain = gainDb < 100.0 ? std::pow (10.0, -gainDb / 20.0) : 0.0;
+        // Locals, so that the recursion stays in registers.
+        auto gain = gainDb, meter = meterDb, peak = peakMeterDb;
+
+        for (size_t i = 0; i < n; ++i)
+        {
+            const auto target = work[i];
+            gain = smoothTowards (gain, target, settings.gainAttack, settings.gainRelease);
+            meter = smoothTowards (meter, target, settings.meterAttack, settings.meterRelease);
+            peak = std::max (peak, meter);
+            work[i] = gain;
+        }
+
+        gainDb = gain;
+        meterDb = meter;
+        peakMeterDb = peak;
+
+        for (size_t i = 0; i < n; ++i)
+        {
+            const auto factor = fastmath::decibelsToGain (-work[i]);
+            work[i] = work[i] < 100.0 ? factor : 0.0;
+        }
 
         for (size_t channel = 0; channel < numChannels; ++channel)
-            block.getChannelPointer (channel)[i] *= gain;
+        {
+            auto* samples = block.getChannelPointer (channel) + start;
+
+            for (size_t i = 0; i < n; ++i)
+                samples[i] *= work[i];
+        }
     }
 
     return meterDb;
