@@ -55,12 +55,10 @@ void runGate (GateChannelState& state, double* samples, size_t numSamples, const
 
         if (open)
         {
-            if (envelope >= settings.closeThreshold)
-                hold = settings.holdSamples;
-            else if (hold > 0)
-                --hold;
-            else
-                open = false;
+            // Above the closing threshold the hold restarts; below it, it runs down, then closes.
+            const auto aboveClose = envelope >= settings.closeThreshold;
+            open = aboveClose || hold > 0;
+            hold = aboveClose ? settings.holdSamples : hold - (hold > 0 ? 1 : 0);
         }
         else if (envelope >= settings.openThreshold)
         {
@@ -70,10 +68,7 @@ void runGate (GateChannelState& state, double* samples, size_t numSamples, const
 
         const auto target = open ? 1.0 : 0.0;
         gain = smoothTowards (gain, target, settings.gainOpening, settings.gainClosing);
-
-        if (! open && gain < 1.0e-9)
-            gain = 0.0;
-
+        gain = (! open && gain < 1.0e-9) ? 0.0 : gain;
         samples[i] *= gain;
     }
 
