@@ -168,7 +168,7 @@ juce::String checkOutput (const Options& options)
     return {};
 }
 
-juce::String applySettings (VantrelSAudioProcessor& processor, const juce::Array<ParameterSetting>& settings)
+juce::String applySettings (VantrelSAudioProcessor& processor, const std::vector<ParameterSetting>& settings)
 {
     for (const auto& setting : settings)
     {
@@ -444,7 +444,7 @@ ParsedArguments parseArguments (const juce::StringArray& arguments)
                 return parsed;
             }
 
-            options.settings.add ({ id, assignment.fromFirstOccurrenceOf ("=", false, false) });
+            options.settings.push_back ({ id, assignment.fromFirstOccurrenceOf ("=", false, false) });
         }
         else if (argument == "--block")
         {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <limits>
+#include <vector>
 
 // The offline renderer: runs the plug-in's processor over a whole file, latency compensated,
 // and writes the result as WAV. The command-line front end is a thin shell around this.
@@ -25,7 +26,7 @@ struct Options
     bool floatOutput = false;
     bool doublePrecision = false;
     int blockSize = 512;
-    juce::Array<ParameterSetting> settings;
+    std::vector<ParameterSetting> settings;  // in the order given; a later one for the same ID wins
 };
 
 struct ParsedArguments
