@@ -69,8 +69,8 @@ void writeAudio (const juce::File& file, const juce::AudioBuffer<float>& audio, 
     ASSERT_NE (stream, nullptr) << file.getFullPathName();
 
     const auto format = formatFor (file);
-    std::unique_ptr<juce::AudioFormatWriter> writer (format->createWriterFor (
-        stream.get(), sampleRate, static_cast<unsigned int> (audio.getNumChannels()), bitDepth, {}, 0));
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        format->createWriterFor (stream.get(), sampleRate, static_cast<unsigned int> (audio.getNumChannels()), bitDepth, {}, 0));
     ASSERT_NE (writer, nullptr) << file.getFullPathName() << " at " << bitDepth << " bits";
     stream.release();
     ASSERT_TRUE (writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()));
@@ -113,7 +113,8 @@ juce::AudioBuffer<float> makeSine (int numChannels, int numSamples, double sampl
         for (int i = 0; i < numSamples; ++i)
         {
             const auto fade = std::min ({ 1.0, i / fadeLength, (numSamples - 1 - i) / fadeLength });
-            const auto value = amplitude * fade * std::sin (juce::MathConstants<double>::twoPi * frequency * i / sampleRate + phase);
+            const auto value =
+                amplitude * fade * std::sin (juce::MathConstants<double>::twoPi * frequency * i / sampleRate + phase);
             audio.setSample (channel, i, static_cast<float> (value));
         }
     }
@@ -252,7 +253,8 @@ TEST (Renderer, RoundTripsEachInputFormatAtTheOutputGain)
         // Lined up and at the output gain from the very first sample, on the right channels.
         for (int channel = 0; channel < c.numChannels; ++channel)
             for (int i = 0; i < output.audio.getNumSamples(); ++i)
-                ASSERT_NEAR (output.audio.getSample (channel, i), gain * static_cast<double> (input.audio.getSample (channel, i)), 1.0e-3)
+                ASSERT_NEAR (output.audio.getSample (channel, i), gain * static_cast<double> (input.audio.getSample (channel, i)),
+                             1.0e-3)
                     << "channel " << channel << " sample " << i;
 
         const auto& summary = result.summary;
@@ -351,8 +353,9 @@ TEST (Renderer, RefusesBadInputWithOneLineAndLeavesNoOutput)
 
     const auto withSetting = [goodInput] (const char* id, const char* value)
     {
-        return [goodInput, id, value] (ScratchFolder& scratch)
-        { return renderOptions (goodInput (scratch), scratch.file ("out.wav"), { { id, value } }); };
+        return [goodInput, id, value] (ScratchFolder& scratch) {
+            return renderOptions (goodInput (scratch), scratch.file ("out.wav"), { { id, value } });
+        };
     };
 
     const Case cases[] = {
@@ -436,7 +439,9 @@ TEST (Renderer, FailedRunKeepsAnEarlierOutputAndLeavesNoTemporaryFile)
     // One run fails before any audio is written, the other halfway through writing it.
     const Case cases[] = {
         { "RefusedSetting", { ParameterIds::spread, "250" }, nullptr },
-        { "InterruptedHalfway", { ParameterIds::spread, "150" }, [] (double done)
+        { "InterruptedHalfway",
+          { ParameterIds::spread, "150" },
+          [] (double done)
           {
               if (done > 0.5)
                   throw Interrupted {};
@@ -480,7 +485,7 @@ TEST (Renderer, AppliesEverySettingInPlainUnits)
 
     const Case cases[] = {
         { { { ParameterIds::outputGain, "12" }, { ParameterIds::outputGain, " -12.5 " } }, -12.5 },
-        { { { ParameterIds::lpfEnabled, "on" }, { ParameterIds::lpfFreq, "20" } }, -200.0 },  // 24 dB/octave, 5.6 octaves down
+        { { { ParameterIds::lpfEnabled, "on" }, { ParameterIds::lpfFreq, "20" } }, -200.0 }, // 24 dB/octave, 5.6 octaves down
         { { { ParameterIds::lpfEnabled, "off" }, { ParameterIds::lpfFreq, "20" } }, 0.0 },
     };
 
@@ -561,7 +566,7 @@ namespace
 struct ProcessOutcome
 {
     int exitCode = -1;
-    juce::String output;  // stdout and stderr together
+    juce::String output; // stdout and stderr together
 };
 
 ProcessOutcome runRenderer (const juce::StringArray& arguments)

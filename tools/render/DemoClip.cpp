@@ -11,10 +11,7 @@ constexpr double twoPi = juce::MathConstants<double>::twoPi;
 
 constexpr double burstsStart = 0.0, sweepStart = 1.6, toneStart = 4.6, silenceStart = 6.1, clipEnd = 7.0;
 
-int toSample (double seconds)
-{
-    return juce::roundToInt (seconds * demoSampleRate);
-}
+int toSample (double seconds) { return juce::roundToInt (seconds * demoSampleRate); }
 
 // Short linear fades keep the section edges from clicking, which would blur what the chain does.
 double edgeFade (int index, int length, int fadeLength)

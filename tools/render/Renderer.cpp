@@ -17,15 +17,9 @@ namespace vantrel::render
 {
 namespace
 {
-juce::String quoted (const juce::String& text)
-{
-    return "'" + text + "'";
-}
+juce::String quoted (const juce::String& text) { return "'" + text + "'"; }
 
-juce::String quoted (const juce::File& file)
-{
-    return quoted (file.getFullPathName());
-}
+juce::String quoted (const juce::File& file) { return quoted (file.getFullPathName()); }
 
 // Plain numbers only: juce::String::getDoubleValue would read "6dB" or "abc" as a value.
 bool parseNumber (const juce::String& text, double& value)
@@ -297,13 +291,13 @@ void processBlock (VantrelSAudioProcessor& processor, juce::AudioBuffer<float>& 
 // and the same amount is dropped from the front of the output: the file lines up sample for
 // sample with the input and has its length.
 template <typename SampleType>
-juce::String processAll (VantrelSAudioProcessor& processor, const Source& source, juce::AudioFormatWriter& writer,
-                         int blockSize, Summary& summary, const ProgressCallback& onProgress)
+juce::String processAll (VantrelSAudioProcessor& processor, const Source& source, juce::AudioFormatWriter& writer, int blockSize,
+                         Summary& summary, const ProgressCallback& onProgress)
 {
     const auto numChannels = source.numChannels;
     const auto total = source.length + summary.latencySamples;
-    const auto reportsProgress = onProgress != nullptr
-                                 && static_cast<double> (source.length) >= progressThresholdSeconds * source.sampleRate;
+    const auto reportsProgress =
+        onProgress != nullptr && static_cast<double> (source.length) >= progressThresholdSeconds * source.sampleRate;
 
     juce::AudioBuffer<float> transfer (numChannels, blockSize);
     juce::AudioBuffer<SampleType> work (std::is_same_v<SampleType, float> ? 0 : numChannels, blockSize);
@@ -327,8 +321,8 @@ juce::String processAll (VantrelSAudioProcessor& processor, const Source& source
         }
 
         processBlock (processor, transfer, work, numSamples, midi);
-        summary.maxGainReductionDb = std::max (summary.maxGainReductionDb,
-                                               static_cast<double> (processor.gainReductionPeakDb.exchange (0.0f)));
+        summary.maxGainReductionDb =
+            std::max (summary.maxGainReductionDb, static_cast<double> (processor.gainReductionPeakDb.exchange (0.0f)));
 
         const auto numDropped = static_cast<int> (std::min<juce::int64> (samplesToDrop, numSamples));
         samplesToDrop -= numDropped;
@@ -397,10 +391,7 @@ bool isWholeNumberIn (const juce::String& text, int lowest, int highest, int& va
     return value >= lowest && value <= highest;
 }
 
-juce::File resolvePath (const juce::String& path)
-{
-    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
-}
+juce::File resolvePath (const juce::String& path) { return juce::File::getCurrentWorkingDirectory().getChildFile (path); }
 } // namespace
 
 //==============================================================================
@@ -507,9 +498,10 @@ ParsedArguments parseArguments (const juce::StringArray& arguments)
 
     if (files.size() != 2)
     {
-        parsed.error = files.isEmpty()   ? juce::String ("missing input and output files")
-                       : files.size() == 1 ? juce::String ("missing output file")
-                                           : "expected an input and an output file, got " + juce::String (files.size()) + " files";
+        parsed.error = files.isEmpty() ? juce::String ("missing input and output files")
+                       : files.size() == 1
+                           ? juce::String ("missing output file")
+                           : "expected an input and an output file, got " + juce::String (files.size()) + " files";
         return parsed;
     }
 
@@ -588,7 +580,10 @@ juce::String describeSummary (const Summary& summary, const juce::File& output)
 {
     const auto seconds = summary.sampleRate > 0.0 ? static_cast<double> (summary.numSamples) / summary.sampleRate : 0.0;
     const auto levelLine = [] (const char* label, const Levels& levels)
-    { return juce::String (label) + "peak " + formatDecibels (levels.peakDb) + " dBFS, RMS " + formatDecibels (levels.rmsDb) + " dBFS"; };
+    {
+        return juce::String (label) + "peak " + formatDecibels (levels.peakDb) + " dBFS, RMS " + formatDecibels (levels.rmsDb)
+               + " dBFS";
+    };
 
     juce::StringArray lines;
     lines.add ("wrote " + output.getFullPathName() + ": " + juce::String (seconds, 2) + " s, "

@@ -13,12 +13,12 @@ namespace vantrel::render
 struct ParameterSetting
 {
     juce::String id;
-    juce::String value;  // as typed; checked against the parameter when the render starts
+    juce::String value; // as typed; checked against the parameter when the render starts
 };
 
 struct Options
 {
-    juce::File input;   // unused when rendering the built-in clip
+    juce::File input; // unused when rendering the built-in clip
     juce::File output;
     bool demo = false;
     bool listParameters = false;
@@ -26,13 +26,13 @@ struct Options
     bool floatOutput = false;
     bool doublePrecision = false;
     int blockSize = 512;
-    std::vector<ParameterSetting> settings;  // in the order given; a later one for the same ID wins
+    std::vector<ParameterSetting> settings; // in the order given; a later one for the same ID wins
 };
 
 struct ParsedArguments
 {
     Options options;
-    juce::String error;  // empty when the arguments make sense
+    juce::String error; // empty when the arguments make sense
 };
 
 inline constexpr int maximumBlockSize = 65536;
@@ -55,12 +55,12 @@ struct Summary
     int outputBitDepth = 24;
     Levels input, output;
     double maxGainReductionDb = 0.0;
-    juce::int64 clippedSamples = 0;  // output samples beyond full scale in a fixed-point file
+    juce::int64 clippedSamples = 0; // output samples beyond full scale in a fixed-point file
 };
 
 struct Result
 {
-    juce::String error;  // one line; empty on success
+    juce::String error; // one line; empty on success
     Summary summary;
 
     bool succeeded() const noexcept { return error.isEmpty(); }
