@@ -1,0 +1,623 @@
+#include "Renderer.h"
+
+#include "DemoClip.h"
+#include "PluginProcessor.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+namespace vantrel::render
+{
+namespace
+{
+juce::String quoted (const juce::String& text) { return "'" + text + "'"; }
+
+juce::String quoted (const juce::File& file) { return quoted (file.getFullPathName()); }
+
+// Plain numbers only: juce::String::getDoubleValue would read "6dB" or "abc" as a value.
+bool parseNumber (const juce::String& text, double& value)
+{
+    const auto characters = text.trim().toStdString();
+
+    if (characters.empty())
+        return false;
+
+    char* end = nullptr;
+    value = std::strtod (characters.c_str(), &end);
+    return end == characters.c_str() + characters.size() && std::isfinite (value);
+}
+
+bool parseSwitch (const juce::String& text, double& value)
+{
+    const auto word = text.trim().toLowerCase();
+
+    if (word == "1" || word == "on" || word == "true")
+        value = 1.0;
+    else if (word == "0" || word == "off" || word == "false")
+        value = 0.0;
+    else
+        return false;
+
+    return true;
+}
+
+// Trims "24.000" to "24" and "0.500" to "0.5" for ranges and defaults.
+juce::String formatNumber (double value)
+{
+    auto text = juce::String (value, 3);
+
+    if (text.containsChar ('.'))
+        text = text.trimCharactersAtEnd ("0").trimCharactersAtEnd (".");
+
+    return text == "-0" ? juce::String ("0") : text;
+}
+
+juce::String formatDecibels (double decibels)
+{
+    if (! std::isfinite (decibels))
+        return "-inf";
+
+    // A full-scale sample read back from a fixed-point file sits a hair below 0 dB.
+    return std::abs (decibels) < 0.005 ? juce::String ("0.00") : juce::String (decibels, 2);
+}
+
+bool isSwitch (const juce::RangedAudioParameter& parameter)
+{
+    return dynamic_cast<const juce::AudioParameterBool*> (&parameter) != nullptr;
+}
+
+//==============================================================================
+// Where the samples come from: a file through its reader, or the built-in clip.
+struct Source
+{
+    std::unique_ptr<juce::AudioFormatReader> reader;
+    juce::AudioBuffer<float> clip;
+    double sampleRate = 0.0;
+    int numChannels = 0;
+    juce::int64 length = 0;
+
+    bool read (juce::AudioBuffer<float>& destination, int numSamples, juce::int64 start) const
+    {
+        if (reader != nullptr)
+            return reader->read (&destination, 0, numSamples, start, true, true);
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            destination.copyFrom (channel, 0, clip, channel, static_cast<int> (start), numSamples);
+
+        return true;
+    }
+};
+
+juce::String openSource (const Options& options, Source& source)
+{
+    if (options.demo)
+    {
+        source.clip = makeDemoClip();
+        source.sampleRate = demoSampleRate;
+        source.numChannels = source.clip.getNumChannels();
+        source.length = source.clip.getNumSamples();
+        return {};
+    }
+
+    const auto& input = options.input;
+
+    if (input.isDirectory())
+        return "input " + quoted (input) + " is a folder, not an audio file";
+
+    if (! input.existsAsFile())
+        return "input file " + quoted (input) + " does not exist";
+
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    source.reader.reset (formats.createReaderFor (input));
+
+    if (source.reader == nullptr || source.reader->sampleRate <= 0.0 || source.reader->numChannels < 1
+        || source.reader->lengthInSamples < 0)
+        return "cannot read input file " + quoted (input) + " (not a readable WAV, AIFF or FLAC file)";
+
+    if (source.reader->numChannels > 2)
+        return "input " + quoted (input) + " has " + juce::String (source.reader->numChannels)
+               + " channels; only mono and stereo files can be rendered";
+
+    source.sampleRate = source.reader->sampleRate;
+    source.numChannels = static_cast<int> (source.reader->numChannels);
+    source.length = source.reader->lengthInSamples;
+    return {};
+}
+
+// Paths are compared first, then the files themselves, so that a link or a second name for the
+// input is refused too.
+bool isSameFile (const juce::File& a, const juce::File& b)
+{
+    if (a == b)
+        return true;
+
+    std::error_code error;
+    return std::filesystem::equivalent (a.getFullPathName().toStdString(), b.getFullPathName().toStdString(), error);
+}
+
+juce::String checkOutput (const Options& options)
+{
+    const auto& output = options.output;
+
+    if (! options.demo && isSameFile (options.input, output))
+        return "output " + quoted (output) + " is the input file; the input is never overwritten";
+
+    if (output.isDirectory())
+        return "output " + quoted (output) + " is a folder; name a .wav file";
+
+    if (! output.hasFileExtension ("wav;wave"))
+        return "output " + quoted (output) + " must end in .wav (the renderer writes WAV files)";
+
+    if (! output.getParentDirectory().isDirectory())
+        return "output folder " + quoted (output.getParentDirectory()) + " does not exist";
+
+    return {};
+}
+
+juce::String applySettings (VantrelSAudioProcessor& processor, const std::vector<ParameterSetting>& settings)
+{
+    for (const auto& setting : settings)
+    {
+        auto* parameter = processor.parameters.getParameter (setting.id);
+
+        if (parameter == nullptr)
+            return "unknown parameter " + quoted (setting.id) + " (--list-params lists them)";
+
+        double value = 0.0;
+
+        if (isSwitch (*parameter))
+        {
+            if (! parseSwitch (setting.value, value))
+                return "value " + quoted (setting.value) + " for " + setting.id + " must be 0 or 1 (or off/on)";
+        }
+        else
+        {
+            if (! parseNumber (setting.value, value))
+                return "value " + quoted (setting.value) + " for " + setting.id + " is not a number";
+
+            const auto& range = parameter->getNormalisableRange();
+            const auto lowest = static_cast<double> (range.start);
+            const auto highest = static_cast<double> (range.end);
+
+            if (value < lowest || value > highest)
+                return "value " + setting.value.trim() + " for " + setting.id + " is outside its range " + formatNumber (lowest)
+                       + " .. " + formatNumber (highest);
+        }
+
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (static_cast<float> (value)));
+    }
+
+    return {};
+}
+
+//==============================================================================
+class LevelMeter
+{
+public:
+    void add (const juce::AudioBuffer<float>& buffer, int start, int numSamples)
+    {
+        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        {
+            const auto* samples = buffer.getReadPointer (channel, start);
+
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const auto magnitude = std::abs (static_cast<double> (samples[i]));
+                peak = std::max (peak, magnitude);
+                sumOfSquares += magnitude * magnitude;
+
+                if (magnitude > 1.0)
+                    ++clipped;
+            }
+
+            count += numSamples;
+        }
+    }
+
+    Levels levels() const
+    {
+        Levels result;
+
+        if (peak > 0.0)
+            result.peakDb = 20.0 * std::log10 (peak);
+
+        if (sumOfSquares > 0.0 && count > 0)
+            result.rmsDb = 10.0 * std::log10 (sumOfSquares / static_cast<double> (count));
+
+        return result;
+    }
+
+    juce::int64 getClippedSamples() const noexcept { return clipped; }
+
+private:
+    double peak = 0.0, sumOfSquares = 0.0;
+    juce::int64 count = 0, clipped = 0;
+};
+
+std::unique_ptr<juce::AudioFormatWriter> createWavWriter (const juce::File& file, const Source& source, int bitDepth)
+{
+    auto stream = file.createOutputStream();
+
+    if (stream == nullptr)
+        return {};
+
+    std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
+        stream.get(), source.sampleRate, static_cast<unsigned int> (source.numChannels), bitDepth, {}, 0));
+
+    // The writer owns the stream only once it exists.
+    if (writer != nullptr)
+        stream.release();
+
+    return writer;
+}
+
+template <typename SampleType>
+void processBlock (VantrelSAudioProcessor& processor, juce::AudioBuffer<float>& transfer, juce::AudioBuffer<SampleType>& work,
+                   int numSamples, juce::MidiBuffer& midi)
+{
+    const auto numChannels = transfer.getNumChannels();
+
+    if constexpr (std::is_same_v<SampleType, float>)
+    {
+        juce::AudioBuffer<float> block (transfer.getArrayOfWritePointers(), numChannels, numSamples);
+        processor.processBlock (block, midi);
+    }
+    else
+    {
+        for (int channel = 0; channel < numChannels; ++channel)
+            std::copy_n (transfer.getReadPointer (channel), numSamples, work.getWritePointer (channel));
+
+        juce::AudioBuffer<double> block (work.getArrayOfWritePointers(), numChannels, numSamples);
+        processor.processBlock (block, midi);
+
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            const auto* source = work.getReadPointer (channel);
+            std::transform (source, source + numSamples, transfer.getWritePointer (channel),
+                            [] (double x) { return static_cast<float> (x); });
+        }
+    }
+}
+
+// The processor's output is late by its latency, so the input is followed by that much silence
+// and the same amount is dropped from the front of the output: the file lines up sample for
+// sample with the input and has its length.
+template <typename SampleType>
+juce::String processAll (VantrelSAudioProcessor& processor, const Source& source, juce::AudioFormatWriter& writer, int blockSize,
+                         Summary& summary, const ProgressCallback& onProgress)
+{
+    const auto numChannels = source.numChannels;
+    const auto total = source.length + summary.latencySamples;
+    const auto reportsProgress =
+        onProgress != nullptr && static_cast<double> (source.length) >= progressThresholdSeconds * source.sampleRate;
+
+    juce::AudioBuffer<float> transfer (numChannels, blockSize);
+    juce::AudioBuffer<SampleType> work (std::is_same_v<SampleType, float> ? 0 : numChannels, blockSize);
+    juce::MidiBuffer midi;
+    LevelMeter inputMeter, outputMeter;
+    juce::int64 samplesToDrop = summary.latencySamples;
+
+    for (juce::int64 position = 0; position < total;)
+    {
+        const auto numSamples = static_cast<int> (std::min<juce::int64> (blockSize, total - position));
+        const auto numInput = static_cast<int> (juce::jlimit<juce::int64> (0, numSamples, source.length - position));
+
+        transfer.clear();
+
+        if (numInput > 0)
+        {
+            if (! source.read (transfer, numInput, position))
+                return "reading the input failed at sample " + juce::String (position);
+
+            inputMeter.add (transfer, 0, numInput);
+        }
+
+        processBlock (processor, transfer, work, numSamples, midi);
+        summary.maxGainReductionDb =
+            std::max (summary.maxGainReductionDb, static_cast<double> (processor.gainReductionPeakDb.exchange (0.0f)));
+
+        const auto numDropped = static_cast<int> (std::min<juce::int64> (samplesToDrop, numSamples));
+        samplesToDrop -= numDropped;
+
+        if (const auto numOutput = numSamples - numDropped; numOutput > 0)
+        {
+            outputMeter.add (transfer, numDropped, numOutput);
+
+            if (! writer.writeFromAudioSampleBuffer (transfer, numDropped, numOutput))
+                return "writing the output failed (is the disk full?)";
+        }
+
+        position += numSamples;
+
+        if (reportsProgress)
+            onProgress (static_cast<double> (position) / static_cast<double> (total));
+    }
+
+    summary.input = inputMeter.levels();
+    summary.output = outputMeter.levels();
+    summary.clippedSamples = writer.isFloatingPoint() ? 0 : outputMeter.getClippedSamples();
+    return {};
+}
+
+juce::String renderInto (const juce::File& destination, const Options& options, const Source& source, Summary& summary,
+                         const ProgressCallback& onProgress)
+{
+    VantrelSAudioProcessor processor;
+
+    const auto channelSet = source.numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (channelSet);
+    layout.outputBuses.add (channelSet);
+
+    if (! processor.setBusesLayout (layout))
+        return "the processor refused a " + channelSet.getDescription() + " layout";
+
+    if (auto error = applySettings (processor, options.settings); error.isNotEmpty())
+        return error;
+
+    auto writer = createWavWriter (destination, source, summary.outputBitDepth);
+
+    if (writer == nullptr)
+        return "cannot create a file in " + quoted (destination.getParentDirectory());
+
+    processor.setProcessingPrecision (options.doublePrecision ? juce::AudioProcessor::doublePrecision
+                                                              : juce::AudioProcessor::singlePrecision);
+    processor.setRateAndBufferSizeDetails (source.sampleRate, options.blockSize);
+    processor.prepareToPlay (source.sampleRate, options.blockSize);
+    summary.latencySamples = processor.getLatencySamples();
+
+    const auto error = options.doublePrecision
+                           ? processAll<double> (processor, source, *writer, options.blockSize, summary, onProgress)
+                           : processAll<float> (processor, source, *writer, options.blockSize, summary, onProgress);
+    processor.releaseResources();
+    return error;
+}
+
+//==============================================================================
+bool isWholeNumberIn (const juce::String& text, int lowest, int highest, int& value)
+{
+    if (text.isEmpty() || text.length() > 9 || ! text.containsOnly ("0123456789"))
+        return false;
+
+    value = text.getIntValue();
+    return value >= lowest && value <= highest;
+}
+
+juce::File resolvePath (const juce::String& path) { return juce::File::getCurrentWorkingDirectory().getChildFile (path); }
+} // namespace
+
+//==============================================================================
+ParsedArguments parseArguments (const juce::StringArray& arguments)
+{
+    ParsedArguments parsed;
+    auto& options = parsed.options;
+    juce::StringArray files;
+    auto optionsEnded = false;
+
+    for (int i = 0; i < arguments.size(); ++i)
+    {
+        const auto& argument = arguments[i];
+
+        if (optionsEnded || argument == "-" || ! argument.startsWith ("-"))
+        {
+            files.add (argument);
+            continue;
+        }
+
+        const auto takesValue = argument == "--set" || argument == "--block";
+
+        if (takesValue && i + 1 >= arguments.size())
+        {
+            parsed.error = argument + " needs a value";
+            return parsed;
+        }
+
+        if (argument == "--")
+        {
+            optionsEnded = true;
+        }
+        else if (argument == "--set")
+        {
+            const auto& assignment = arguments[++i];
+            const auto id = assignment.upToFirstOccurrenceOf ("=", false, false).trim();
+
+            if (! assignment.containsChar ('=') || id.isEmpty())
+            {
+                parsed.error = "--set expects id=value, not " + quoted (assignment);
+                return parsed;
+            }
+
+            options.settings.push_back ({ id, assignment.fromFirstOccurrenceOf ("=", false, false) });
+        }
+        else if (argument == "--block")
+        {
+            const auto& text = arguments[++i];
+
+            if (! isWholeNumberIn (text, 1, maximumBlockSize, options.blockSize))
+            {
+                parsed.error = "--block expects a whole number of samples from 1 to " + juce::String (maximumBlockSize) + ", not "
+                               + quoted (text);
+                return parsed;
+            }
+        }
+        else if (argument == "--double")
+        {
+            options.doublePrecision = true;
+        }
+        else if (argument == "--float")
+        {
+            options.floatOutput = true;
+        }
+        else if (argument == "--demo")
+        {
+            options.demo = true;
+        }
+        else if (argument == "--list-params")
+        {
+            options.listParameters = true;
+        }
+        else if (argument == "--help" || argument == "-h")
+        {
+            options.showHelp = true;
+        }
+        else
+        {
+            parsed.error = "unknown option " + quoted (argument);
+            return parsed;
+        }
+    }
+
+    if (options.showHelp)
+        return parsed;
+
+    if (options.listParameters)
+    {
+        if (! files.isEmpty() || options.demo)
+            parsed.error = "--list-params takes no files";
+
+        return parsed;
+    }
+
+    if (options.demo)
+    {
+        if (files.size() != 1)
+            parsed.error = "--demo renders the built-in clip and takes only an output file";
+        else
+            options.output = resolvePath (files[0]);
+
+        return parsed;
+    }
+
+    if (files.size() != 2)
+    {
+        parsed.error = files.isEmpty() ? juce::String ("missing input and output files")
+                       : files.size() == 1
+                           ? juce::String ("missing output file")
+                           : "expected an input and an output file, got " + juce::String (files.size()) + " files";
+        return parsed;
+    }
+
+    options.input = resolvePath (files[0]);
+    options.output = resolvePath (files[1]);
+    return parsed;
+}
+
+Result render (const Options& options, const ProgressCallback& onProgress)
+{
+    Result result;
+    auto& summary = result.summary;
+
+    if (options.blockSize < 1 || options.blockSize > maximumBlockSize)
+    {
+        result.error = "block size " + juce::String (options.blockSize) + " is outside 1 .. " + juce::String (maximumBlockSize);
+        return result;
+    }
+
+    if (result.error = checkOutput (options); result.error.isNotEmpty())
+        return result;
+
+    Source source;
+
+    if (result.error = openSource (options, source); result.error.isNotEmpty())
+        return result;
+
+    summary.sampleRate = source.sampleRate;
+    summary.numChannels = source.numChannels;
+    summary.numSamples = source.length;
+    summary.outputBitDepth = options.floatOutput ? 32 : 24;
+
+    // Written beside the output and renamed over it at the end: a failed run leaves the old file
+    // (or none), never a partial one. The temporary file deletes itself unless it was moved.
+    const juce::TemporaryFile temporary (options.output, juce::TemporaryFile::useHiddenFile);
+
+    if (result.error = renderInto (temporary.getFile(), options, source, summary, onProgress); result.error.isNotEmpty())
+        return result;
+
+    if (! temporary.overwriteTargetFileWithTemporary())
+        result.error = "cannot replace " + quoted (options.output);
+
+    return result;
+}
+
+juce::String describeParameters()
+{
+    VantrelSAudioProcessor processor;
+    juce::StringArray lines;
+    lines.add (juce::String ("ID").paddedRight (' ', 16) + juce::String ("Name").paddedRight (' ', 18)
+               + juce::String ("Range").paddedRight (' ', 18) + juce::String ("Default").paddedRight (' ', 10) + "Shown as");
+
+    for (auto* item : processor.getParameters())
+    {
+        const auto* parameter = dynamic_cast<const juce::RangedAudioParameter*> (item);
+
+        if (parameter == nullptr)
+            continue;
+
+        const auto& range = parameter->getNormalisableRange();
+        const auto defaultNormalised = parameter->getDefaultValue();
+        const auto rangeText = isSwitch (*parameter) ? juce::String ("0 .. 1 (switch)")
+                                                     : formatNumber (static_cast<double> (range.start)) + " .. "
+                                                           + formatNumber (static_cast<double> (range.end));
+
+        lines.add (parameter->getParameterID().paddedRight (' ', 16) + parameter->getName (64).paddedRight (' ', 18)
+                   + rangeText.paddedRight (' ', 18)
+                   + formatNumber (static_cast<double> (parameter->convertFrom0to1 (defaultNormalised))).paddedRight (' ', 10)
+                   + parameter->getText (defaultNormalised, 64));
+    }
+
+    return lines.joinIntoString ("\n") + "\n";
+}
+
+juce::String describeSummary (const Summary& summary, const juce::File& output)
+{
+    const auto seconds = summary.sampleRate > 0.0 ? static_cast<double> (summary.numSamples) / summary.sampleRate : 0.0;
+    const auto levelLine = [] (const char* label, const Levels& levels)
+    {
+        return juce::String (label) + "peak " + formatDecibels (levels.peakDb) + " dBFS, RMS " + formatDecibels (levels.rmsDb)
+               + " dBFS";
+    };
+
+    juce::StringArray lines;
+    lines.add ("wrote " + output.getFullPathName() + ": " + juce::String (seconds, 2) + " s, "
+               + (summary.numChannels == 1 ? "mono" : "stereo") + ", " + formatNumber (summary.sampleRate) + " Hz, "
+               + (summary.outputBitDepth == 32 ? "32-bit float" : "24-bit") + " WAV");
+    lines.add ("latency compensated: " + juce::String (summary.latencySamples) + " samples");
+    lines.add (levelLine ("input:  ", summary.input));
+    lines.add (levelLine ("output: ", summary.output));
+    lines.add ("largest gain reduction: " + juce::String (summary.maxGainReductionDb, 2) + " dB");
+
+    if (summary.clippedSamples > 0)
+        lines.add ("warning: " + juce::String (summary.clippedSamples)
+                   + " output samples clipped at full scale; --float keeps them intact");
+
+    return lines.joinIntoString ("\n") + "\n";
+}
+
+juce::String usage()
+{
+    return "usage: vantrel-render [options] input output.wav\n"
+           "       vantrel-render [options] --demo output.wav\n"
+           "       vantrel-render --list-params\n"
+           "\n"
+           "Runs the Vantrel S processor over a WAV, AIFF or FLAC file (mono or stereo) and writes\n"
+           "a WAV file of the same length, lined up with the input (the latency is compensated).\n"
+           "\n"
+           "options:\n"
+           "  --set id=value   set a parameter in its plain unit, e.g. --set outputGain=-6;\n"
+           "                   switches take 0 or 1; repeat for more parameters\n"
+           "  --list-params    list the parameter IDs with their ranges and defaults\n"
+           "  --block N        host block size in samples (default 512)\n"
+           "  --double         process in double precision\n"
+           "  --float          write 32-bit float instead of 24-bit\n"
+           "  --demo           render a built-in test clip (7 s, 48 kHz stereo) instead of a file\n"
+           "  -h, --help       show this help\n";
+}
+} // namespace vantrel::render

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+#include <limits>
+#include <vector>
+
+// The offline renderer: runs the plug-in's processor over a whole file, latency compensated,
+// and writes the result as WAV. The command-line front end is a thin shell around this.
+namespace vantrel::render
+{
+struct ParameterSetting
+{
+    juce::String id;
+    juce::String value; // as typed; checked against the parameter when the render starts
+};
+
+struct Options
+{
+    juce::File input; // unused when rendering the built-in clip
+    juce::File output;
+    bool demo = false;
+    bool listParameters = false;
+    bool showHelp = false;
+    bool floatOutput = false;
+    bool doublePrecision = false;
+    int blockSize = 512;
+    std::vector<ParameterSetting> settings; // in the order given; a later one for the same ID wins
+};
+
+struct ParsedArguments
+{
+    Options options;
+    juce::String error; // empty when the arguments make sense
+};
+
+inline constexpr int maximumBlockSize = 65536;
+
+// Inputs at least this long report progress while they render.
+inline constexpr double progressThresholdSeconds = 5.0;
+
+struct Levels
+{
+    double peakDb = -std::numeric_limits<double>::infinity();
+    double rmsDb = -std::numeric_limits<double>::infinity();
+};
+
+struct Summary
+{
+    double sampleRate = 0.0;
+    int numChannels = 0;
+    juce::int64 numSamples = 0;
+    int latencySamples = 0;
+    int outputBitDepth = 24;
+    Levels input, output;
+    double maxGainReductionDb = 0.0;
+    juce::int64 clippedSamples = 0; // output samples beyond full scale in a fixed-point file
+};
+
+struct Result
+{
+    juce::String error; // one line; empty on success
+    Summary summary;
+
+    bool succeeded() const noexcept { return error.isEmpty(); }
+};
+
+// Called with the finished fraction, from 0 to 1, only for inputs of progressThresholdSeconds or more.
+using ProgressCallback = std::function<void (double)>;
+
+// The arguments after the program name.
+ParsedArguments parseArguments (const juce::StringArray& arguments);
+
+// Needs the JUCE message manager alive (the parameter tree starts a timer).
+Result render (const Options& options, const ProgressCallback& onProgress = nullptr);
+
+// One line per parameter: ID, name, range, default and the default's display text.
+juce::String describeParameters();
+
+juce::String describeSummary (const Summary& summary, const juce::File& output);
+
+juce::String usage();
+} // namespace vantrel::render
