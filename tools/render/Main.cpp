@@ -23,13 +23,14 @@ public:
         if (percent == shownPercent || (! toTerminal && percent % 10 != 0))
             return;
 
+        // A terminal rewrites one line; a log gets a line per step.
         shownPercent = percent;
-        std::cerr << "\rrendering " << percent << "%" << std::flush;
+        std::cerr << (toTerminal ? "\rrendering " : "rendering ") << percent << "%" << (toTerminal ? "" : "\n") << std::flush;
     }
 
     void finish()
     {
-        if (shownPercent >= 0)
+        if (shownPercent >= 0 && toTerminal)
             std::cerr << "\n";
 
         shownPercent = -1;
