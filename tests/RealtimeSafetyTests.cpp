@@ -46,6 +46,10 @@ void runTrappedSession (const ChannelLayout& layout, unsigned seed)
         for (int channel = 0; channel < numChannels; ++channel)
             buffer.copyFrom (channel, 0, source, channel, 0, numSamples);
 
+        // A broken host block now and then: the chain's recovery must not allocate either.
+        if (block % 20 == 7)
+            buffer.setSample (0, numSamples / 2, std::numeric_limits<SampleType>::quiet_NaN());
+
         // Automation arrives on the audio thread, as hosts deliver it with each block.
         const AllocationTrap::Scope trap;
 
