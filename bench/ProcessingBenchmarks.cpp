@@ -71,13 +71,3 @@ void processStereo (benchmark::State& state, bool everythingOn, float amplitude)
 BENCHMARK_CAPTURE (processStereo, defaults_noise, false, 0.5f)->Arg (64)->Arg (512)->Arg (4096);
 BENCHMARK_CAPTURE (processStereo, all_stages_noise, true, 0.5f)->Arg (512);
 BENCHMARK_CAPTURE (processStereo, all_stages_silence, true, 0.0f)->Arg (512);
-
-int main (int argc, char** argv)
-{
-    // The parameter tree needs JUCE's message manager.
-    const juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
