@@ -2,6 +2,8 @@
 
 #include "lookandfeel/SurfacePainters.h"
 
+#include <iostream>
+
 namespace gallery
 {
 namespace
@@ -70,7 +72,7 @@ private:
     juce::OwnedArray<juce::Component> owned; // destroyed first, while their parent still exists
 };
 
-struct KnobSpec
+struct KnobSetup
 {
     double minimum, maximum, value;
     juce::Colour accent;
@@ -80,23 +82,23 @@ struct KnobSpec
     juce::String suffix;
 };
 
-std::unique_ptr<juce::Slider> makeKnob (const KnobSpec& spec)
+std::unique_ptr<juce::Slider> makeKnob (const KnobSetup& setup)
 {
     auto slider = std::make_unique<juce::Slider> (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::TextBoxBelow);
     slider->setRotaryParameters (editorStartAngle, editorEndAngle, true);
     slider->setTextBoxStyle (juce::Slider::TextBoxBelow, false, 68, 13);
-    slider->setRange (spec.minimum, spec.maximum, 0.0);
+    slider->setRange (setup.minimum, setup.maximum, 0.0);
 
-    if (spec.skewMidpoint > 0.0)
-        slider->setSkewFactorFromMidPoint (spec.skewMidpoint);
+    if (setup.skewMidpoint > 0.0)
+        slider->setSkewFactorFromMidPoint (setup.skewMidpoint);
 
     slider->setNumDecimalPlacesToDisplay (1);
-    slider->setTextValueSuffix (spec.suffix);
-    slider->setValue (spec.value, juce::dontSendNotification);
-    slider->setColour (juce::Slider::thumbColourId, spec.accent);
+    slider->setTextValueSuffix (setup.suffix);
+    slider->setValue (setup.value, juce::dontSendNotification);
+    slider->setColour (juce::Slider::thumbColourId, setup.accent);
 
-    if (spec.hasAnchor)
-        slider->getProperties().set ("anchorValue", spec.anchor);
+    if (setup.hasAnchor)
+        slider->getProperties().set ("anchorValue", setup.anchor);
 
     return slider;
 }
@@ -437,6 +439,15 @@ void paintPopupMenu (juce::Graphics& g, VantrelLookAndFeel& lf, float scale)
 
 void paintAlertWindow (juce::Graphics& g, VantrelLookAndFeel&, float scale)
 {
+    // An alert window always opens a native window; without any display JUCE cannot make one.
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    {
+        g.fillAll (canvasColour);
+        inLogicalUnits (g, scale, [&] { caption (g, "no display: run the gallery under xvfb-run -a", { 0, 100, 440, 20 }); });
+        std::cerr << "alert-window: no display, sheet left blank\n";
+        return;
+    }
+
     Stage stage (440, 220, scale);
 
     auto window = std::make_unique<juce::AlertWindow> ("Delete Failed", "The preset file could not be moved to the trash.",
