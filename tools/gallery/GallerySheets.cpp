@@ -454,6 +454,10 @@ void paintAlertWindow (juce::Graphics& g, VantrelLookAndFeel&, float scale)
                                                        juce::MessageBoxIconType::WarningIcon);
     auto& alert = stage.add (std::move (window), { 0, 0, 100, 100 });
     alert.addButton ("OK", 1);
+
+    // An alert window declares itself opaque, but the metal panel leaves its rounded corners (and
+    // the drop shadow's edge) unpainted; shown over the stage, the stage must paint behind it.
+    alert.setOpaque (false);
     alert.setTopLeftPosition ((440 - alert.getWidth()) / 2, (220 - alert.getHeight()) / 2);
 
     stage.paint (g);
