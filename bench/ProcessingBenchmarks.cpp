@@ -113,13 +113,3 @@ BENCHMARK_CAPTURE (processDouble, defaults_double, Setup::defaults, 0.5)->Arg (2
 BENCHMARK_CAPTURE (processFloat, everything_on_float, Setup::everythingOn, 0.5)->Arg (256)->Arg (512);
 BENCHMARK_CAPTURE (processDouble, everything_on_double, Setup::everythingOn, 0.5)->Arg (256)->Arg (512);
 BENCHMARK_CAPTURE (processDouble, everything_on_silence, Setup::everythingOn, 0.0)->Arg (512);
-
-int main (int argc, char** argv)
-{
-    // The parameter tree needs JUCE's message manager.
-    const juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
