@@ -9,7 +9,7 @@ packages=(
     libxcursor-dev libxrender-dev libjpeg-dev libpng-dev zlib1g-dev
     libflac-dev libvorbis-dev libogg-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    xvfb xauth x11-utils lilv-utils
+    xvfb xauth x11-utils lilv-utils lv2-dev
 )
 
 missing=()
