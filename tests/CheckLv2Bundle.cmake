@@ -1,6 +1,6 @@
 # lv2info must find the bundle under its URI and read its plug-in data.
 get_filename_component(search_dir "${BUNDLE_DIR}" DIRECTORY)
-# The system's LV2 specification bundles (lv2-dev) tell lilv what the plug-in classes are.
+# The system's LV2 core bundles (lv2-dev) tell lilv what the plug-in classes are.
 set(ENV{LV2_PATH} "${search_dir}:/usr/lib/lv2")
 execute_process(COMMAND "${LV2INFO}" "${URI}"
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
