@@ -1,6 +1,7 @@
 #include "ParameterIds.h"
 #include "PluginProcessor.h"
 #include "Renderer.h"
+#include "TestHelpers.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -9,41 +10,10 @@
 #include <random>
 
 using namespace vantrel::render;
+using testing_helpers::ScratchFolder;
 
 namespace
 {
-// A folder of its own for each test, removed with everything in it.
-class ScratchFolder
-{
-public:
-    ScratchFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vantrel-render-test", ""))
-    {
-        folder.createDirectory();
-    }
-
-    ~ScratchFolder() { folder.deleteRecursively(); }
-
-    juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
-
-    // Hidden files too: a temporary file left behind would be one.
-    juce::StringArray fileNames() const
-    {
-        juce::StringArray names;
-
-        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
-            names.add (entry.getFile().getFileName());
-
-        names.sort (false);
-        return names;
-    }
-
-private:
-    juce::File folder;
-
-    JUCE_DECLARE_NON_COPYABLE (ScratchFolder)
-};
-
 struct AudioFile
 {
     juce::AudioBuffer<float> audio;
