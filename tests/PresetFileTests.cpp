@@ -10,25 +10,16 @@ namespace
 {
 const juce::Identifier stateType { "PARAMETERS" };
 
-juce::MemoryBlock contentOf (const juce::File& file)
-{
-    juce::MemoryBlock bytes;
-    file.loadFileAsData (bytes);
-    return bytes;
-}
-
 juce::String plaintextOf (const juce::File& file)
 {
     const auto opened = openPresetContainer (contentOf (file));
     return opened.has_value() ? opened->toString() : juce::String();
 }
 
-// A preset document as older versions saved it: plain XML that sets the output gain to -7.5 dB.
+// An older plain-XML preset that sets the output gain to -7.5 dB.
 juce::String presetText (const juce::String& rootTag, const char* plugin, const juce::String& stateTag)
 {
-    const auto pluginAttribute = plugin == nullptr ? juce::String() : " plugin=\"" + juce::String (plugin) + "\"";
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + rootTag + pluginAttribute + " name=\"Old\">\n  <" + stateTag
-           + ">\n    <PARAM id=\"outputGain\" value=\"-7.5\"/>\n  </" + stateTag + ">\n</" + rootTag + ">\n";
+    return plainXmlPreset ({ { ParameterIds::outputGain, -7.5f } }, rootTag, plugin, stateTag);
 }
 
 juce::MemoryBlock containerOf (const juce::String& text)

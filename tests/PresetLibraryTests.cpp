@@ -35,10 +35,7 @@ struct Fixture
     juce::File writeLegacyPreset (const juce::String& name, float outputGain) const
     {
         const auto preset = file (name);
-        preset.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                "<DUNMARLE_PRESET plugin=\"VANTREL_S\" name=\"Old\">\n  <PARAMETERS>\n"
-                                "    <PARAM id=\"outputGain\" value=\""
-                                + juce::String (outputGain) + "\"/>\n  </PARAMETERS>\n</DUNMARLE_PRESET>\n");
+        preset.replaceWithText (plainXmlPreset ({ { ParameterIds::outputGain, outputGain } }));
         return preset;
     }
 
@@ -70,13 +67,6 @@ juce::StringArray entriesOf (const PresetLibrary& library)
         lines.add (entry.isBuiltInDefault ? "[Default]" : entry.name + " -> " + entry.file.getFileName());
 
     return lines;
-}
-
-juce::MemoryBlock contentOf (const juce::File& file)
-{
-    juce::MemoryBlock bytes;
-    file.loadFileAsData (bytes);
-    return bytes;
 }
 
 bool allParametersAtDefaults (VantrelSAudioProcessor& processor)

@@ -186,9 +186,8 @@ juce::File writeCurrentPreset (const juce::File& file)
 // The same settings as plain XML, as older versions wrote presets.
 juce::File writeOlderPreset (const juce::File& file, const char* plugin = "VANTREL_S")
 {
-    file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DUNMARLE_PRESET plugin=\"" + juce::String (plugin)
-                          + "\" name=\"Older\">\n  <PARAMETERS>\n    <PARAM id=\"inputGain\" value=\"6\"/>\n"
-                            "    <PARAM id=\"outputGain\" value=\"-12\"/>\n  </PARAMETERS>\n</DUNMARLE_PRESET>\n");
+    file.replaceWithText (testing_helpers::plainXmlPreset (
+        { { ParameterIds::inputGain, 6.0f }, { ParameterIds::outputGain, -12.0f } }, "DUNMARLE_PRESET", plugin));
     return file;
 }
 } // namespace

@@ -64,6 +64,37 @@ private:
     JUCE_DECLARE_NON_COPYABLE (ScratchFolder)
 };
 
+inline juce::MemoryBlock contentOf (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    return bytes;
+}
+
+struct PresetValue
+{
+    const char* id;
+    float value;
+};
+
+// A preset as older versions saved it: the bare XML document. The tags and the "plugin"
+// attribute (nullptr leaves it out) can be changed to make presets that must be refused.
+inline juce::String plainXmlPreset (std::initializer_list<PresetValue> values, const juce::String& rootTag = "DUNMARLE_PRESET",
+                                    const char* plugin = "VANTREL_S", const juce::String& stateTag = "PARAMETERS")
+{
+    auto text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + rootTag;
+
+    if (plugin != nullptr)
+        text << " plugin=\"" << plugin << "\"";
+
+    text << " name=\"Old\">\n  <" << stateTag << ">\n";
+
+    for (const auto& value : values)
+        text << "    <PARAM id=\"" << value.id << "\" value=\"" << juce::String (value.value) << "\"/>\n";
+
+    return text + "  </" + stateTag + ">\n</" + rootTag + ">\n";
+}
+
 inline juce::RangedAudioParameter& parameter (VantrelSAudioProcessor& processor, const char* id)
 {
     auto* p = processor.parameters.getParameter (id);
