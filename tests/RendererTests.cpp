@@ -1,6 +1,9 @@
 #include "ParameterIds.h"
 #include "PluginProcessor.h"
 #include "Renderer.h"
+#include "TestHelpers.h"
+#include "presets/PresetContainer.h"
+#include "presets/PresetFile.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -9,41 +12,10 @@
 #include <random>
 
 using namespace vantrel::render;
+using testing_helpers::ScratchFolder;
 
 namespace
 {
-// A folder of its own for each test, removed with everything in it.
-class ScratchFolder
-{
-public:
-    ScratchFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vantrel-render-test", ""))
-    {
-        folder.createDirectory();
-    }
-
-    ~ScratchFolder() { folder.deleteRecursively(); }
-
-    juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
-
-    // Hidden files too: a temporary file left behind would be one.
-    juce::StringArray fileNames() const
-    {
-        juce::StringArray names;
-
-        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
-            names.add (entry.getFile().getFileName());
-
-        names.sort (false);
-        return names;
-    }
-
-private:
-    juce::File folder;
-
-    JUCE_DECLARE_NON_COPYABLE (ScratchFolder)
-};
-
 struct AudioFile
 {
     juce::AudioBuffer<float> audio;
@@ -199,6 +171,24 @@ Options renderOptions (const juce::File& input, const juce::File& output, std::v
     options.output = output;
     options.settings = std::move (settings);
     return options;
+}
+
+// Input gain +6 dB and output gain -12 dB, as the plug-in writes presets today.
+juce::File writeCurrentPreset (const juce::File& file)
+{
+    VantrelSAudioProcessor processor;
+    testing_helpers::setParameter (processor, ParameterIds::inputGain, 6.0f);
+    testing_helpers::setParameter (processor, ParameterIds::outputGain, -12.0f);
+    EXPECT_TRUE (vantrel::presets::writePresetFile (processor.parameters, file));
+    return file;
+}
+
+// The same settings as plain XML, as older versions wrote presets.
+juce::File writeOlderPreset (const juce::File& file, const char* plugin = "VANTREL_S")
+{
+    file.replaceWithText (testing_helpers::plainXmlPreset (
+        { { ParameterIds::inputGain, 6.0f }, { ParameterIds::outputGain, -12.0f } }, "DUNMARLE_PRESET", plugin));
+    return file;
 }
 } // namespace
 
@@ -358,6 +348,18 @@ TEST (Renderer, RefusesBadInputWithOneLineAndLeavesNoOutput)
         };
     };
 
+    // Loads the preset that makePreset leaves in the folder, and asks for a preset to be written.
+    const auto withPreset = [goodInput] (std::function<juce::File (ScratchFolder&)> makePreset)
+    {
+        return [goodInput, makePreset] (ScratchFolder& scratch)
+        {
+            auto options = renderOptions (goodInput (scratch), scratch.file ("out.wav"));
+            options.preset = makePreset (scratch);
+            options.presetToWrite = scratch.file ("written.v");
+            return options;
+        };
+    };
+
     const Case cases[] = {
         { "MissingInput", [] (ScratchFolder& s) { return renderOptions (s.file ("absent.wav"), s.file ("out.wav")); },
           "does not exist" },
@@ -401,6 +403,40 @@ TEST (Renderer, RefusesBadInputWithOneLineAndLeavesNoOutput)
           "does not exist" },
         { "OutputNotWav", [goodInput] (ScratchFolder& s) { return renderOptions (goodInput (s), s.file ("out.flac")); },
           "must end in .wav" },
+        // A preset that cannot be read stops the run; it never falls back to the defaults.
+        { "PresetMissing", withPreset ([] (ScratchFolder& s) { return s.file ("absent.v"); }), "absent.v' does not exist" },
+        { "PresetDamaged",
+          withPreset (
+              [] (ScratchFolder& s)
+              {
+                  const auto preset = writeCurrentPreset (s.file ("damaged.v"));
+                  juce::MemoryBlock bytes;
+                  preset.loadFileAsData (bytes);
+                  bytes[bytes.getSize() - 1] ^= 0x01;
+                  preset.replaceWithData (bytes.getData(), bytes.getSize());
+                  return preset;
+              }),
+          "damaged.v' is damaged" },
+        { "PresetIsAudio", withPreset ([] (ScratchFolder& s) { return s.file ("in.wav"); }), "in.wav' is not a preset file" },
+        { "PresetOfAnotherPlugin", withPreset ([] (ScratchFolder& s) { return writeOlderPreset (s.file ("other.v"), "OTHER"); }),
+          "other.v' is a preset for another plug-in" },
+        { "PresetToWriteNotV",
+          [goodInput] (ScratchFolder& s)
+          {
+              auto options = renderOptions (goodInput (s), s.file ("out.wav"));
+              options.presetToWrite = s.file ("settings.xml");
+              return options;
+          },
+          "must end in .v" },
+        { "PresetOnlyFromAMissingPreset",
+          [] (ScratchFolder& s)
+          {
+              Options options;
+              options.preset = s.file ("absent.v");
+              options.presetToWrite = s.file ("new.v");
+              return options;
+          },
+          "absent.v' does not exist" },
     };
 
     for (const auto& c : cases)
@@ -471,6 +507,85 @@ TEST (Renderer, FailedRunKeepsAnEarlierOutputAndLeavesNoTemporaryFile)
     }
 }
 
+TEST (Renderer, StartsFromAPresetAndAppliesSettingsOnTop)
+{
+    ScratchFolder scratch;
+    writeAudio (scratch.file ("in.wav"), makeSine (1, 9600, 48000.0, 1000.0), 48000.0);
+    writeCurrentPreset (scratch.file ("Current.v"));
+    const auto older = writeOlderPreset (scratch.file ("Older.v"));
+    const auto olderText = older.loadFileAsString();
+
+    struct Case
+    {
+        const char* preset;
+        std::vector<ParameterSetting> settings;
+        double expectedGainDb;
+    };
+
+    // Both presets hold +6 dB in and -12 dB out.
+    const Case cases[] = {
+        { "Current.v", {}, -6.0 },
+        { "Older.v", {}, -6.0 },
+        { "Current.v", { { ParameterIds::outputGain, "0" } }, 6.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto options = renderOptions (scratch.file ("in.wav"), scratch.file ("out.wav"), c.settings);
+        options.preset = scratch.file (c.preset);
+        const auto result = render (options);
+        ASSERT_TRUE (result.succeeded()) << result.error;
+        EXPECT_NEAR (result.summary.output.rmsDb - result.summary.input.rmsDb, c.expectedGainDb, 0.05) << c.preset;
+    }
+
+    // Reading an older preset never rewrites it: the renderer does not change its inputs.
+    EXPECT_EQ (older.loadFileAsString(), olderText);
+    EXPECT_EQ (scratch.fileNames(), juce::StringArray ("Current.v", "Older.v", "in.wav", "out.wav"));
+}
+
+TEST (Renderer, WritesTheResultingSettingsAsAPreset)
+{
+    ScratchFolder scratch;
+    writeOlderPreset (scratch.file ("Older.v"));
+    writeAudio (scratch.file ("in.wav"), makeSine (1, 4800, 48000.0), 48000.0);
+
+    struct Case
+    {
+        const char* name;
+        bool withAudio;
+    };
+
+    for (const auto& c : { Case { "PresetOnly", false }, Case { "WithARender", true } })
+    {
+        SCOPED_TRACE (c.name);
+        const auto written = scratch.file (juce::String (c.name) + ".v");
+        auto options = c.withAudio ? renderOptions (scratch.file ("in.wav"), scratch.file ("out.wav")) : Options();
+        options.preset = scratch.file ("Older.v");
+        options.settings = { { ParameterIds::outputGain, "-3" } };
+        options.presetToWrite = written;
+
+        const auto result = render (options);
+        ASSERT_TRUE (result.succeeded()) << result.error;
+        EXPECT_EQ (result.summary.writtenPreset, written);
+        EXPECT_TRUE (describeSummary (result.summary, options.output).contains ("wrote preset " + written.getFullPathName()));
+        EXPECT_EQ (scratch.file ("out.wav").existsAsFile(), c.withAudio);
+
+        // In the container form, named after its file, with the preset's values and the setting on top.
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (written.loadFileAsData (bytes));
+        const auto plaintext = vantrel::presets::openPresetContainer (bytes);
+        ASSERT_TRUE (plaintext.has_value());
+        EXPECT_TRUE (plaintext->toString().contains ("name=\"" + juce::String (c.name) + "\""));
+
+        VantrelSAudioProcessor processor;
+        const auto preset = vantrel::presets::readPresetFile (written, processor.parameters.state.getType());
+        ASSERT_TRUE (preset.succeeded());
+        ASSERT_TRUE (vantrel::presets::applyPresetState (processor.parameters, *preset.state));
+        EXPECT_FLOAT_EQ (testing_helpers::getParameter (processor, ParameterIds::inputGain), 6.0f);
+        EXPECT_FLOAT_EQ (testing_helpers::getParameter (processor, ParameterIds::outputGain), -3.0f);
+    }
+}
+
 TEST (Renderer, AppliesEverySettingInPlainUnits)
 {
     // Settings in the order given, the last one winning; switches by number or word.
@@ -521,6 +636,12 @@ TEST (RendererArguments, ReadsOptionsAndFiles)
     EXPECT_EQ (options.settings[0].value, juce::String ("-6"));
     EXPECT_EQ (options.settings[1].id, juce::String ("hpfEnabled"));
 
+    const auto presets = parseArguments ({ "--preset", "start.v", "--set", "outputGain=-6", "--write-preset", "/tmp/end.v" });
+    ASSERT_TRUE (presets.error.isEmpty()) << presets.error;
+    EXPECT_EQ (presets.options.preset, juce::File::getCurrentWorkingDirectory().getChildFile ("start.v"));
+    EXPECT_EQ (presets.options.presetToWrite, juce::File ("/tmp/end.v"));
+    EXPECT_FALSE (presets.options.rendersAudio());
+
     const auto defaults = parseArguments ({ "in.wav", "out.wav" });
     EXPECT_EQ (defaults.options.blockSize, 512);
     EXPECT_FALSE (defaults.options.doublePrecision);
@@ -550,6 +671,10 @@ TEST (RendererArguments, RejectsBadUsage)
         { { "--demo", "in.wav", "out.wav" }, "takes only an output file" },
         { { "--demo" }, "takes only an output file" },
         { { "--list-params", "in.wav" }, "--list-params takes no files" },
+        { { "in.wav", "out.wav", "--preset" }, "--preset needs a value" },
+        { { "in.wav", "out.wav", "--write-preset" }, "--write-preset needs a value" },
+        { { "--preset", "start.v" }, "missing input and output files" },
+        { { "--write-preset", "end.v", "in.wav" }, "missing output file" },
     };
 
     for (const auto& c : cases)
@@ -618,6 +743,7 @@ TEST (RendererCommandLine, FailsWithOneLineAndAnExitCode)
         { { "--set", "nope=1", input, output }, 1, "unknown parameter 'nope'" },
         { { "--set", "outputGain=-40", input, output }, 1, "outside its range" },
         { { input, input }, 1, "is the input file" },
+        { { "--preset", scratch.file ("absent.v").getFullPathName(), input, output }, 1, "absent.v' does not exist" },
     };
 
     for (const auto& c : cases)
@@ -632,6 +758,22 @@ TEST (RendererCommandLine, FailsWithOneLineAndAnExitCode)
         EXPECT_FALSE (message.containsAnyOf ("\r\n")) << message;
         EXPECT_EQ (scratch.fileNames(), juce::StringArray ("in.wav"));
     }
+}
+
+TEST (RendererCommandLine, WritesAPresetWithoutRendering)
+{
+    ScratchFolder scratch;
+    const auto preset = scratch.file ("Quiet.v");
+    const auto outcome = runRenderer ({ "--set", "outputGain=-9", "--write-preset", preset.getFullPathName() });
+
+    ASSERT_EQ (outcome.exitCode, 0) << outcome.output;
+    EXPECT_EQ (outcome.output, "wrote preset " + preset.getFullPathName() + "\n");
+
+    VantrelSAudioProcessor processor;
+    const auto read = vantrel::presets::readPresetFile (preset, processor.parameters.state.getType());
+    ASSERT_TRUE (read.succeeded());
+    EXPECT_FALSE (read.legacy);
+    EXPECT_EQ (scratch.fileNames(), juce::StringArray ("Quiet.v"));
 }
 
 TEST (RendererCommandLine, ListsEveryParameter)

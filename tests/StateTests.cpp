@@ -28,26 +28,6 @@ void restore (VantrelSAudioProcessor& processor, const juce::MemoryBlock& blob)
 {
     processor.setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
 }
-
-std::vector<float> allValues (VantrelSAudioProcessor& processor)
-{
-    std::vector<float> values;
-
-    for (auto* p : processor.getParameters())
-        values.push_back (dynamic_cast<juce::RangedAudioParameter&> (*p).convertFrom0to1 (p->getValue()));
-
-    return values;
-}
-
-// Moves every parameter away from its default, to a value on its grid.
-void setEveryParameter (VantrelSAudioProcessor& processor)
-{
-    for (auto* p : processor.getParameters())
-    {
-        auto& ranged = dynamic_cast<juce::RangedAudioParameter&> (*p);
-        p->setValueNotifyingHost (ranged.convertTo0to1 (ranged.convertFrom0to1 (p->getDefaultValue() < 0.5f ? 0.73f : 0.21f)));
-    }
-}
 } // namespace
 
 TEST (State, RoundTripsEveryParameterAndThePresetProperties)

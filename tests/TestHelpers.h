@@ -31,6 +31,70 @@ inline std::unique_ptr<VantrelSAudioProcessor> makeProcessor (const ChannelLayou
     return processor;
 }
 
+// A folder of its own for each test, removed with everything in it.
+class ScratchFolder
+{
+public:
+    ScratchFolder()
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vantrel-test", ""))
+    {
+        folder.createDirectory();
+    }
+
+    ~ScratchFolder() { folder.deleteRecursively(); }
+
+    const juce::File& getFolder() const noexcept { return folder; }
+    juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
+
+    // Hidden files too: a temporary file left behind would be one.
+    juce::StringArray fileNames() const
+    {
+        juce::StringArray names;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+            names.add (entry.getFile().getFileName());
+
+        names.sort (false);
+        return names;
+    }
+
+private:
+    juce::File folder;
+
+    JUCE_DECLARE_NON_COPYABLE (ScratchFolder)
+};
+
+inline juce::MemoryBlock contentOf (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    return bytes;
+}
+
+struct PresetValue
+{
+    const char* id;
+    float value;
+};
+
+// A preset as older versions saved it: the bare XML document. The tags and the "plugin"
+// attribute (nullptr leaves it out) can be changed to make presets that must be refused.
+inline juce::String plainXmlPreset (std::initializer_list<PresetValue> values, const juce::String& rootTag = "DUNMARLE_PRESET",
+                                    const char* plugin = "VANTREL_S", const juce::String& stateTag = "PARAMETERS")
+{
+    auto text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + rootTag;
+
+    if (plugin != nullptr)
+        text << " plugin=\"" << plugin << "\"";
+
+    text << " name=\"Old\">\n  <" << stateTag << ">\n";
+
+    for (const auto& value : values)
+        text << "    <PARAM id=\"" << value.id << "\" value=\"" << juce::String (value.value) << "\"/>\n";
+
+    return text + "  </" + stateTag + ">\n</" + rootTag + ">\n";
+}
+
 inline juce::RangedAudioParameter& parameter (VantrelSAudioProcessor& processor, const char* id)
 {
     auto* p = processor.parameters.getParameter (id);
@@ -48,6 +112,26 @@ inline void setParameter (VantrelSAudioProcessor& processor, const char* id, flo
 inline float getParameter (VantrelSAudioProcessor& processor, const char* id)
 {
     return processor.parameters.getRawParameterValue (id)->load();
+}
+
+inline std::vector<float> allValues (VantrelSAudioProcessor& processor)
+{
+    std::vector<float> values;
+
+    for (auto* p : processor.getParameters())
+        values.push_back (dynamic_cast<juce::RangedAudioParameter&> (*p).convertFrom0to1 (p->getValue()));
+
+    return values;
+}
+
+// Moves every parameter away from its default, to a value on its grid.
+inline void setEveryParameter (VantrelSAudioProcessor& processor)
+{
+    for (auto* p : processor.getParameters())
+    {
+        auto& ranged = dynamic_cast<juce::RangedAudioParameter&> (*p);
+        p->setValueNotifyingHost (ranged.convertTo0to1 (ranged.convertFrom0to1 (p->getDefaultValue() < 0.5f ? 0.73f : 0.21f)));
+    }
 }
 
 // Reproducible noise in [-amplitude, amplitude] on every channel.

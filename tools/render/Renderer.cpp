@@ -2,6 +2,7 @@
 
 #include "DemoClip.h"
 #include "PluginProcessor.h"
+#include "presets/PresetFile.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -162,6 +163,45 @@ juce::String checkOutput (const Options& options)
     return {};
 }
 
+juce::String checkPresetToWrite (const Options& options)
+{
+    const auto& preset = options.presetToWrite;
+
+    if (preset == juce::File())
+        return {};
+
+    if (preset.isDirectory())
+        return "preset " + quoted (preset) + " is a folder; name a .v file";
+
+    // The plug-in lists and opens presets by this extension.
+    if (! preset.hasFileExtension (vantrel::presets::presetFileExtension))
+        return "preset " + quoted (preset) + " must end in .v (the plug-in's preset files)";
+
+    if (! preset.getParentDirectory().isDirectory())
+        return "preset folder " + quoted (preset.getParentDirectory()) + " does not exist";
+
+    if (options.rendersAudio() && ! options.demo && isSameFile (options.input, preset))
+        return "preset " + quoted (preset) + " is the input file; the input is never overwritten";
+
+    return {};
+}
+
+// Either form of preset file; the file itself is never rewritten here.
+juce::String loadPreset (VantrelSAudioProcessor& processor, const juce::File& file)
+{
+    using namespace vantrel::presets;
+
+    const auto preset = readPresetFile (file, processor.parameters.state.getType());
+
+    if (! preset.succeeded())
+        return "preset " + quoted (file) + " " + describePresetReadError (preset.error);
+
+    if (! applyPresetState (processor.parameters, *preset.state))
+        return "preset " + quoted (file) + " holds settings that cannot be applied";
+
+    return {};
+}
+
 juce::String applySettings (VantrelSAudioProcessor& processor, const std::vector<ParameterSetting>& settings)
 {
     for (const auto& setting : settings)
@@ -195,6 +235,25 @@ juce::String applySettings (VantrelSAudioProcessor& processor, const std::vector
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (static_cast<float> (value)));
     }
 
+    return {};
+}
+
+// The preset first, so that --set changes what it holds.
+juce::String configureProcessor (VantrelSAudioProcessor& processor, const Options& options)
+{
+    if (options.preset != juce::File())
+        if (auto error = loadPreset (processor, options.preset); error.isNotEmpty())
+            return error;
+
+    return applySettings (processor, options.settings);
+}
+
+juce::String writePreset (VantrelSAudioProcessor& processor, const juce::File& file, Summary& summary)
+{
+    if (! vantrel::presets::writePresetFile (processor.parameters, file))
+        return "cannot write preset " + quoted (file);
+
+    summary.writtenPreset = file;
     return {};
 }
 
@@ -347,11 +406,9 @@ juce::String processAll (VantrelSAudioProcessor& processor, const Source& source
     return {};
 }
 
-juce::String renderInto (const juce::File& destination, const Options& options, const Source& source, Summary& summary,
-                         const ProgressCallback& onProgress)
+juce::String renderInto (VantrelSAudioProcessor& processor, const juce::File& destination, const Options& options,
+                         const Source& source, Summary& summary, const ProgressCallback& onProgress)
 {
-    VantrelSAudioProcessor processor;
-
     const auto channelSet = source.numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
     juce::AudioProcessor::BusesLayout layout;
     layout.inputBuses.add (channelSet);
@@ -360,7 +417,7 @@ juce::String renderInto (const juce::File& destination, const Options& options, 
     if (! processor.setBusesLayout (layout))
         return "the processor refused a " + channelSet.getDescription() + " layout";
 
-    if (auto error = applySettings (processor, options.settings); error.isNotEmpty())
+    if (auto error = configureProcessor (processor, options); error.isNotEmpty())
         return error;
 
     auto writer = createWavWriter (destination, source, summary.outputBitDepth);
@@ -412,7 +469,8 @@ ParsedArguments parseArguments (const juce::StringArray& arguments)
             continue;
         }
 
-        const auto takesValue = argument == "--set" || argument == "--block";
+        const auto takesValue =
+            argument == "--set" || argument == "--block" || argument == "--preset" || argument == "--write-preset";
 
         if (takesValue && i + 1 >= arguments.size())
         {
@@ -447,6 +505,14 @@ ParsedArguments parseArguments (const juce::StringArray& arguments)
                                + quoted (text);
                 return parsed;
             }
+        }
+        else if (argument == "--preset")
+        {
+            options.preset = resolvePath (arguments[++i]);
+        }
+        else if (argument == "--write-preset")
+        {
+            options.presetToWrite = resolvePath (arguments[++i]);
         }
         else if (argument == "--double")
         {
@@ -496,6 +562,10 @@ ParsedArguments parseArguments (const juce::StringArray& arguments)
         return parsed;
     }
 
+    // Settings turned into a preset, without any audio.
+    if (files.isEmpty() && options.presetToWrite != juce::File())
+        return parsed;
+
     if (files.size() != 2)
     {
         parsed.error = files.isEmpty() ? juce::String ("missing input and output files")
@@ -521,6 +591,19 @@ Result render (const Options& options, const ProgressCallback& onProgress)
         return result;
     }
 
+    if (result.error = checkPresetToWrite (options); result.error.isNotEmpty())
+        return result;
+
+    VantrelSAudioProcessor processor;
+
+    if (! options.rendersAudio())
+    {
+        if (result.error = configureProcessor (processor, options); result.error.isEmpty())
+            result.error = writePreset (processor, options.presetToWrite, summary);
+
+        return result;
+    }
+
     if (result.error = checkOutput (options); result.error.isNotEmpty())
         return result;
 
@@ -538,11 +621,19 @@ Result render (const Options& options, const ProgressCallback& onProgress)
     // (or none), never a partial one. The temporary file deletes itself unless it was moved.
     const juce::TemporaryFile temporary (options.output, juce::TemporaryFile::useHiddenFile);
 
-    if (result.error = renderInto (temporary.getFile(), options, source, summary, onProgress); result.error.isNotEmpty())
+    if (result.error = renderInto (processor, temporary.getFile(), options, source, summary, onProgress);
+        result.error.isNotEmpty())
         return result;
 
     if (! temporary.overwriteTargetFileWithTemporary())
+    {
         result.error = "cannot replace " + quoted (options.output);
+        return result;
+    }
+
+    // Only a finished render leaves a preset behind.
+    if (options.presetToWrite != juce::File())
+        result.error = writePreset (processor, options.presetToWrite, summary);
 
     return result;
 }
@@ -578,6 +669,10 @@ juce::String describeParameters()
 
 juce::String describeSummary (const Summary& summary, const juce::File& output)
 {
+    // A run that only wrote a preset.
+    if (output == juce::File())
+        return "wrote preset " + summary.writtenPreset.getFullPathName() + "\n";
+
     const auto seconds = summary.sampleRate > 0.0 ? static_cast<double> (summary.numSamples) / summary.sampleRate : 0.0;
     const auto levelLine = [] (const char* label, const Levels& levels)
     {
@@ -598,6 +693,9 @@ juce::String describeSummary (const Summary& summary, const juce::File& output)
         lines.add ("warning: " + juce::String (summary.clippedSamples)
                    + " output samples clipped at full scale; --float keeps them intact");
 
+    if (summary.writtenPreset != juce::File())
+        lines.add ("wrote preset " + summary.writtenPreset.getFullPathName());
+
     return lines.joinIntoString ("\n") + "\n";
 }
 
@@ -605,14 +703,20 @@ juce::String usage()
 {
     return "usage: vantrel-render [options] input output.wav\n"
            "       vantrel-render [options] --demo output.wav\n"
+           "       vantrel-render [--preset FILE] [--set id=value ...] --write-preset FILE.v\n"
            "       vantrel-render --list-params\n"
            "\n"
            "Runs the Vantrel S processor over a WAV, AIFF or FLAC file (mono or stereo) and writes\n"
            "a WAV file of the same length, lined up with the input (the latency is compensated).\n"
            "\n"
            "options:\n"
+           "  --preset FILE    start from a Vantrel S preset (.v, either file form); --set\n"
+           "                   then changes single parameters\n"
            "  --set id=value   set a parameter in its plain unit, e.g. --set outputGain=-6;\n"
            "                   switches take 0 or 1; repeat for more parameters\n"
+           "  --write-preset FILE.v\n"
+           "                   save the resulting settings as a preset the plug-in opens;\n"
+           "                   without audio files nothing is rendered\n"
            "  --list-params    list the parameter IDs with their ranges and defaults\n"
            "  --block N        host block size in samples (default 512)\n"
            "  --double         process in double precision\n"

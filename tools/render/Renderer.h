@@ -26,7 +26,12 @@ struct Options
     bool floatOutput = false;
     bool doublePrecision = false;
     int blockSize = 512;
+    juce::File preset;                      // loaded before the settings; empty for none
     std::vector<ParameterSetting> settings; // in the order given; a later one for the same ID wins
+    juce::File presetToWrite;               // receives the resulting settings as a preset; empty for none
+
+    // Without audio files the run only writes the preset.
+    bool rendersAudio() const noexcept { return demo || output != juce::File(); }
 };
 
 struct ParsedArguments
@@ -56,6 +61,7 @@ struct Summary
     Levels input, output;
     double maxGainReductionDb = 0.0;
     juce::int64 clippedSamples = 0; // output samples beyond full scale in a fixed-point file
+    juce::File writtenPreset;       // empty when no preset was written
 };
 
 struct Result
@@ -72,7 +78,8 @@ using ProgressCallback = std::function<void (double)>;
 // The arguments after the program name.
 ParsedArguments parseArguments (const juce::StringArray& arguments);
 
-// Needs the JUCE message manager alive (the parameter tree starts a timer).
+// Renders the audio and writes the preset that the options ask for. Needs the JUCE message
+// manager alive (the parameter tree starts a timer).
 Result render (const Options& options, const ProgressCallback& onProgress = nullptr);
 
 // One line per parameter: ID, name, range, default and the default's display text.

@@ -1,0 +1,249 @@
+#include "PresetFile.h"
+
+#include "PresetContainer.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace vantrel::presets
+{
+namespace
+{
+constexpr size_t presetWriteBufferSize = 8192;
+
+// Only the content sniff of isDeletablePresetFile is limited: a preset is a few kilobytes, and a
+// large foreign file is not read whole just to be refused.
+constexpr juce::int64 largestFileToSniff = 1 << 20;
+
+bool hasTag (const juce::XmlElement& element, const juce::String& tag)
+{
+    // XmlElement::hasTagName asserts on a match that differs in letter case; such tags are
+    // accepted here on purpose.
+    return element.getTagName().equalsIgnoreCase (tag);
+}
+
+// Regular, and not through a link: a link named like a preset could stand for anything.
+bool isRegularFileItself (const juce::File& file)
+{
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status (std::filesystem::path (file.getFullPathName().toStdString()), error);
+    return ! error && status.type() == std::filesystem::file_type::regular;
+}
+
+bool startsLikePreset (const juce::File& file)
+{
+    if (file.getSize() > largestFileToSniff)
+        return false;
+
+    juce::MemoryBlock bytes;
+
+    if (! file.loadFileAsData (bytes))
+        return false;
+
+    if (hasPresetContainerShape (bytes))
+        return true;
+
+    // The outer element is enough; the file's own encoding declaration is honoured.
+    juce::XmlDocument document (file);
+    const auto root = document.getDocumentElement (true);
+    return root != nullptr && hasTag (*root, presetRootTag);
+}
+} // namespace
+
+juce::String sanitisePresetName (juce::String name) { return name.trim().replaceCharacters ("\\/:*?\"<>|", "---------"); }
+
+bool isSamePresetFile (const juce::File& a, const juce::File& b)
+{
+    return a.getFullPathName().equalsIgnoreCase (b.getFullPathName());
+}
+
+juce::File withPresetExtension (const juce::File& file)
+{
+    return file.hasFileExtension (presetFileExtension) ? file : file.withFileExtension (presetFileExtension);
+}
+
+std::unique_ptr<juce::XmlElement> createPresetDocument (const juce::ValueTree& state, const juce::String& name)
+{
+    auto root = std::make_unique<juce::XmlElement> (presetRootTag);
+    root->setAttribute (presetPluginAttribute, presetPluginName);
+    root->setAttribute (presetNameAttribute, name);
+
+    if (auto settings = state.createXml())
+    {
+        // The window scale belongs to a screen, not to a sound; older states may still carry it.
+        settings->removeAttribute ("editorScaleV9");
+        settings->removeAttribute ("editorScaleV8");
+        root->addChildElement (settings.release());
+    }
+
+    return root;
+}
+
+juce::MemoryBlock createPresetFileData (const juce::ValueTree& state, const juce::String& name)
+{
+    const auto text = createPresetDocument (state, name)->toString();
+    return createPresetContainer (juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()));
+}
+
+bool writePresetFile (juce::AudioProcessorValueTreeState& parameters, const juce::File& target)
+{
+    target.getParentDirectory().createDirectory();
+    return replaceFileContent (target, presetWriteBufferSize,
+                               createPresetFileData (parameters.copyState(), target.getFileNameWithoutExtension()));
+}
+
+bool replaceFileContent (const juce::File& target, size_t bufferSize, const std::function<bool (juce::OutputStream&)>& write)
+{
+    // Replacing would remove an empty folder of that name; a folder is never the file meant.
+    if (target == juce::File() || target.isDirectory())
+        return false;
+
+    // Removes itself when it goes out of scope without having been moved.
+    const juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+
+    {
+        const auto stream = temporary.getFile().createOutputStream (bufferSize);
+
+        if (stream == nullptr || ! write (*stream))
+            return false;
+
+        // A file stream's flush also hands the data to the disk, so that the move below never
+        // puts a file with missing data in place of the old one.
+        stream->flush();
+
+        if (stream->getStatus().failed())
+            return false;
+    }
+
+    return temporary.overwriteTargetFileWithTemporary();
+}
+
+bool replaceFileContent (const juce::File& target, size_t bufferSize, const juce::MemoryBlock& content)
+{
+    return replaceFileContent (target, bufferSize,
+                               [&content] (juce::OutputStream& stream)
+                               { return stream.write (content.getData(), content.getSize()); });
+}
+
+//==============================================================================
+PresetReadResult readPresetFile (const juce::File& file, const juce::Identifier& stateType)
+{
+    PresetReadResult result;
+
+    const auto fail = [&result] (PresetReadError error)
+    {
+        result.document.reset();
+        result.error = error;
+        return std::move (result);
+    };
+
+    if (file.getFullPathName().isEmpty() || ! file.exists())
+        return fail (PresetReadError::missing);
+
+    if (file.isDirectory())
+        return fail (PresetReadError::isFolder);
+
+    // The container is tried only on a complete read; anything else is read as text.
+    juce::MemoryBlock bytes;
+    const auto readWhole = file.loadFileAsData (bytes);
+    const auto isContainer = readWhole && hasPresetContainerShape (bytes);
+
+    if (isContainer)
+        if (const auto plaintext = openPresetContainer (bytes))
+            result.document = juce::parseXML (plaintext->toString());
+
+    if (result.document == nullptr)
+    {
+        // The older form: the bare document. A container that did not verify ends here too, and
+        // its binary body does not parse.
+        result.document = juce::parseXML (file);
+        result.legacy = true;
+
+        if (result.document == nullptr)
+            return fail (! readWhole   ? PresetReadError::unreadable
+                         : isContainer ? PresetReadError::damagedContainer
+                                       : PresetReadError::notXml);
+    }
+
+    const auto& root = *result.document;
+
+    if (! hasTag (root, presetRootTag))
+        return fail (PresetReadError::notPreset);
+
+    if (root.getStringAttribute (presetPluginAttribute) != presetPluginName)
+        return fail (PresetReadError::otherPlugin);
+
+    for (const auto* child : root.getChildIterator())
+    {
+        if (hasTag (*child, stateType.toString()))
+        {
+            result.state = child;
+            return result;
+        }
+    }
+
+    return fail (PresetReadError::noSettings);
+}
+
+juce::String describePresetReadError (PresetReadError error)
+{
+    switch (error)
+    {
+        case PresetReadError::none:
+            return {};
+        case PresetReadError::missing:
+            return "does not exist";
+        case PresetReadError::isFolder:
+            return "is a folder, not a preset file";
+        case PresetReadError::unreadable:
+            return "cannot be read";
+        case PresetReadError::damagedContainer:
+            return "is damaged, or was written by a build with another preset key";
+        case PresetReadError::notXml:
+            return "is not a preset file";
+        case PresetReadError::notPreset:
+            return "is an XML file but not a Vantrel S preset";
+        case PresetReadError::otherPlugin:
+            return "is a preset for another plug-in";
+        case PresetReadError::noSettings:
+            return "holds no settings";
+    }
+
+    return {};
+}
+
+bool applyPresetState (juce::AudioProcessorValueTreeState& parameters, const juce::XmlElement& state)
+{
+    const auto loaded = juce::ValueTree::fromXml (state);
+
+    if (! loaded.isValid())
+        return false;
+
+    // The settings' tag may differ from the tree's type in letter case. The tree keeps its own
+    // type, so that host states and later presets are written exactly as before.
+    juce::ValueTree tree (parameters.state.getType());
+    tree.copyPropertiesAndChildrenFrom (loaded, nullptr);
+    parameters.replaceState (tree);
+    return true;
+}
+
+//==============================================================================
+bool isDeletablePresetFile (const juce::File& file)
+{
+    return file.getFullPathName().isNotEmpty() && file.hasFileExtension (presetFileExtension) && isRegularFileItself (file)
+           && startsLikePreset (file);
+}
+
+bool deletePresetFile (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return true;
+
+    if (! isDeletablePresetFile (file))
+        return false;
+
+    // Deleting comes first; the trash is the way out when the file cannot be unlinked. On Linux
+    // moveToTrash fails when the desktop has no trash folder.
+    return file.deleteFile() || file.moveToTrash();
+}
+} // namespace vantrel::presets

@@ -1,0 +1,233 @@
+#include "PresetLibrary.h"
+
+#include <algorithm>
+
+namespace vantrel::presets
+{
+namespace
+{
+constexpr const char* currentPresetNameProperty = "currentPresetName";
+constexpr const char* currentPresetPathProperty = "currentPresetPath";
+constexpr const char* entryNameAttribute = "name";
+constexpr const char* entryPathAttribute = "path";
+constexpr size_t libraryWriteBufferSize = 16384;
+
+// A relative path would resolve against whatever folder the host happens to run in.
+juce::File fileFromAbsolutePath (const juce::String& path)
+{
+    return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+}
+} // namespace
+
+juce::File PresetLibrary::getUserPresetFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+        .getChildFile ("DUNMARLE")
+        .getChildFile ("Vantrel S");
+}
+
+PresetLibrary::PresetLibrary (juce::AudioProcessorValueTreeState& parametersToUse, const juce::File& presetFolderToUse)
+    : parameters (parametersToUse)
+    , presetFolder (presetFolderToUse)
+{
+    restore();
+}
+
+juce::File PresetLibrary::getDefaultPresetDirectory() const
+{
+    presetFolder.createDirectory();
+    return presetFolder;
+}
+
+juce::File PresetLibrary::getLibraryFile() const { return getDefaultPresetDirectory().getChildFile (libraryFileName); }
+
+juce::String PresetLibrary::getPresetButtonText() const
+{
+    return currentPresetName.isEmpty() ? juce::String (defaultPresetName) : currentPresetName;
+}
+
+bool PresetLibrary::isCurrentPreset (const juce::File& file) const { return isSamePresetFile (file, currentPresetFile); }
+
+//==============================================================================
+void PresetLibrary::restore()
+{
+    presetEntries.clear();
+    presetEntries.push_back ({ defaultPresetName, {}, true });
+
+    // A missing or malformed library leaves the built-in entry alone; the file is repaired by the
+    // next rewrite, never here.
+    if (const auto library = juce::parseXML (getLibraryFile());
+        library != nullptr && library->getTagName().equalsIgnoreCase (libraryRootTag))
+    {
+        for (const auto* child : library->getChildIterator())
+        {
+            if (! child->getTagName().equalsIgnoreCase (libraryEntryTag))
+                continue;
+
+            const auto file = fileFromAbsolutePath (child->getStringAttribute (entryPathAttribute));
+
+            // Presets deleted or moved since are dropped, and leave the file at its next rewrite.
+            if (! file.existsAsFile())
+                continue;
+
+            // A name that is present but empty stays empty: that is what the user saved.
+            const auto name = child->hasAttribute (entryNameAttribute) ? child->getStringAttribute (entryNameAttribute)
+                                                                       : file.getFileNameWithoutExtension();
+            presetEntries.push_back ({ name, file, false });
+        }
+    }
+
+    // The path comes from the host project, which is outside input: only a file that is really a
+    // preset becomes current, and so only such a file can ever be offered for deletion. The name
+    // always follows from the file; the stored name is not trusted either.
+    const auto stored = fileFromAbsolutePath (parameters.state.getProperty (currentPresetPathProperty).toString());
+
+    if (! isDeletablePresetFile (stored))
+    {
+        currentPresetName = defaultPresetName;
+        currentPresetFile = juce::File();
+        storeCurrentPresetMetadata();
+        return;
+    }
+
+    if (! containsFile (stored))
+        appendEntry (stored);
+
+    currentPresetFile = stored;
+    currentPresetName = stored.getFileNameWithoutExtension();
+}
+
+bool PresetLibrary::containsFile (const juce::File& file) const
+{
+    return std::any_of (presetEntries.begin(), presetEntries.end(),
+                        [&file] (const PresetEntry& entry)
+                        { return ! entry.isBuiltInDefault && isSamePresetFile (entry.file, file); });
+}
+
+void PresetLibrary::appendEntry (const juce::File& file)
+{
+    presetEntries.push_back ({ file.getFileNameWithoutExtension(), file, false });
+}
+
+//==============================================================================
+bool PresetLibrary::savePresetToFile (const juce::File& file, bool addToListIfNew)
+{
+    if (file == juce::File())
+        return false;
+
+    const auto target = withPresetExtension (file);
+
+    if (! writePresetFile (parameters, target))
+        return false;
+
+    currentPresetFile = target;
+    currentPresetName = target.getFileNameWithoutExtension();
+
+    const auto entry =
+        std::find_if (presetEntries.begin(), presetEntries.end(),
+                      [&target] (const PresetEntry& e) { return ! e.isBuiltInDefault && isSamePresetFile (e.file, target); });
+
+    if (entry != presetEntries.end())
+        entry->name = currentPresetName;
+    else if (addToListIfNew)
+        appendEntry (target);
+
+    storeCurrentPresetMetadata();
+    savePresetLibrary();
+    return true;
+}
+
+bool PresetLibrary::loadPreset (const juce::File& file)
+{
+    const auto preset = readPresetFile (file, parameters.state.getType());
+
+    if (! preset.succeeded())
+        return false;
+
+    // Settings that do not convert leave the parameters as they are; the file still becomes the
+    // current preset.
+    applyPresetState (parameters, *preset.state);
+
+    // The name comes from the file, never from the document's "name" attribute, so that a
+    // renamed file shows its new name.
+    currentPresetFile = file;
+    currentPresetName = file.getFileNameWithoutExtension();
+
+    if (! containsFile (file))
+        appendEntry (file);
+
+    // An older plain-XML preset is rewritten as a container at once (beside it as the same name
+    // with ".v", when it had another extension); that save does the bookkeeping below. When the
+    // rewrite cannot be written, the preset has still been loaded and is recorded as such.
+    if (preset.legacy && savePresetToFile (file, false))
+        return true;
+
+    savePresetLibrary();
+    storeCurrentPresetMetadata();
+    return true;
+}
+
+void PresetLibrary::loadDefaultPreset()
+{
+    for (auto* parameter : parameters.processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            ranged->setValueNotifyingHost (ranged->getDefaultValue());
+
+    currentPresetName = defaultPresetName;
+    currentPresetFile = juce::File();
+    storeCurrentPresetMetadata();
+}
+
+void PresetLibrary::savePresetLibrary() const
+{
+    juce::XmlElement library (libraryRootTag);
+
+    for (const auto& entry : presetEntries)
+    {
+        if (entry.isBuiltInDefault)
+            continue;
+
+        auto* child = library.createNewChildElement (libraryEntryTag);
+        child->setAttribute (entryNameAttribute, entry.name);
+        child->setAttribute (entryPathAttribute, entry.file.getFullPathName());
+    }
+
+    const auto text = library.toString();
+    replaceFileContent (getLibraryFile(), libraryWriteBufferSize, juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()));
+}
+
+void PresetLibrary::storeCurrentPresetMetadata()
+{
+    // setProperty notifies the tree's listeners only when a value really changes.
+    parameters.state.setProperty (currentPresetNameProperty, currentPresetName, nullptr);
+    parameters.state.setProperty (currentPresetPathProperty, currentPresetFile.getFullPathName(), nullptr);
+}
+
+juce::File PresetLibrary::getProposedSaveFile() const
+{
+    auto name = sanitisePresetName (currentPresetName);
+
+    if (name.isEmpty())
+        name = "Preset";
+
+    // Appended rather than swapped in, so that a name with a dot ("Vocal 1.5") survives whole.
+    return getDefaultPresetDirectory().getChildFile (name + presetFileExtension);
+}
+
+bool PresetLibrary::canDeleteCurrentPreset() const { return isDeletablePresetFile (currentPresetFile); }
+
+bool PresetLibrary::deletePreset (const juce::File& file)
+{
+    if (file == juce::File() || ! deletePresetFile (file))
+        return false;
+
+    presetEntries.erase (std::remove_if (presetEntries.begin(), presetEntries.end(),
+                                         [&file] (const PresetEntry& entry)
+                                         { return ! entry.isBuiltInDefault && isSamePresetFile (entry.file, file); }),
+                         presetEntries.end());
+
+    loadDefaultPreset();
+    savePresetLibrary();
+    return true;
+}
+} // namespace vantrel::presets

@@ -1,0 +1,276 @@
+#include "ParameterIds.h"
+#include "TestHelpers.h"
+#include "presets/PresetContainer.h"
+#include "presets/PresetFile.h"
+
+using namespace vantrel::presets;
+using namespace testing_helpers;
+
+namespace
+{
+const juce::Identifier stateType { "PARAMETERS" };
+
+juce::String plaintextOf (const juce::File& file)
+{
+    const auto opened = openPresetContainer (contentOf (file));
+    return opened.has_value() ? opened->toString() : juce::String();
+}
+
+// An older plain-XML preset that sets the output gain to -7.5 dB.
+juce::String presetText (const juce::String& rootTag, const char* plugin, const juce::String& stateTag)
+{
+    return plainXmlPreset ({ { ParameterIds::outputGain, -7.5f } }, rootTag, plugin, stateTag);
+}
+
+juce::MemoryBlock containerOf (const juce::String& text)
+{
+    return createPresetContainer (juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()));
+}
+} // namespace
+
+TEST (PresetFile, RoundTripsEveryParameter)
+{
+    ScratchFolder scratch;
+    const auto file = scratch.file ("Everything.v");
+
+    VantrelSAudioProcessor source;
+    setEveryParameter (source);
+    ASSERT_TRUE (writePresetFile (source.parameters, file));
+    EXPECT_TRUE (hasPresetContainerShape (contentOf (file)));
+
+    VantrelSAudioProcessor restored;
+    const auto preset = readPresetFile (file, stateType);
+    ASSERT_TRUE (preset.succeeded()) << describePresetReadError (preset.error);
+    EXPECT_FALSE (preset.legacy);
+    ASSERT_TRUE (applyPresetState (restored.parameters, *preset.state));
+
+    const auto expected = allValues (source);
+    ASSERT_EQ (expected.size(), 23u);
+    EXPECT_EQ (allValues (restored), expected);
+    VantrelSAudioProcessor untouched;
+    EXPECT_NE (allValues (untouched), expected);
+}
+
+TEST (PresetFile, WritesTheDocumentInItsDefaultTextForm)
+{
+    ScratchFolder scratch;
+    const auto file = scratch.file ("Vocal Bright.v");
+
+    VantrelSAudioProcessor processor;
+    setParameter (processor, ParameterIds::outputGain, -3.0f);
+    auto& state = processor.parameters.state;
+    state.setProperty ("currentPresetName", "Earlier", nullptr);
+    state.setProperty ("editorScaleV9", 1.25, nullptr);
+    state.setProperty ("editorScaleV8", 1.5, nullptr);
+    ASSERT_TRUE (writePresetFile (processor.parameters, file));
+
+    const auto text = plaintextOf (file);
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n"
+                                  "<DUNMARLE_PRESET plugin=\"VANTREL_S\" name=\"Vocal Bright\">\r\n"))
+        << text;
+    EXPECT_FALSE (text.replace ("\r\n", "").containsAnyOf ("\r\n")) << "every line ends in CR LF";
+
+    const auto document = juce::parseXML (text);
+    ASSERT_NE (document, nullptr);
+    ASSERT_EQ (document->getNumChildElements(), 1);
+    const auto* settings = document->getFirstChildElement();
+    EXPECT_EQ (settings->getTagName(), juce::String ("PARAMETERS"));
+    EXPECT_FALSE (settings->hasAttribute ("editorScaleV9"));
+    EXPECT_FALSE (settings->hasAttribute ("editorScaleV8"));
+    EXPECT_EQ (settings->getStringAttribute ("currentPresetName"), juce::String ("Earlier"));
+    EXPECT_EQ (settings->getNumChildElements(), 23);
+
+    // The host state keeps the window scale; only the preset leaves it out.
+    EXPECT_TRUE (state.hasProperty ("editorScaleV9"));
+}
+
+TEST (PresetFile, ForcesThePresetExtension)
+{
+    const juce::File folder ("/presets");
+
+    struct Case
+    {
+        const char* given;
+        const char* written;
+    };
+
+    const Case cases[] = {
+        { "Vocal", "Vocal.v" },     { "Vocal.v", "Vocal.v" },       { "Vocal.V", "Vocal.V" },
+        { "Vocal.xml", "Vocal.v" }, { "Vocal.v.bak", "Vocal.v.v" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (withPresetExtension (folder.getChildFile (c.given)).getFileName(), juce::String (c.written)) << c.given;
+}
+
+TEST (PresetFile, ReadsBothFormsWithTheirCaseRules)
+{
+    // The root tag and the settings' tag may differ in letter case; "plugin" must match exactly.
+    struct Case
+    {
+        const char* name;
+        const char* rootTag;
+        const char* plugin;
+        const char* stateTag;
+        PresetReadError expected;
+    };
+
+    const Case cases[] = {
+        { "AsWritten", "DUNMARLE_PRESET", "VANTREL_S", "PARAMETERS", PresetReadError::none },
+        { "RootInLowerCase", "dunmarle_preset", "VANTREL_S", "PARAMETERS", PresetReadError::none },
+        { "SettingsInMixedCase", "DUNMARLE_PRESET", "VANTREL_S", "Parameters", PresetReadError::none },
+        { "PluginInLowerCase", "DUNMARLE_PRESET", "vantrel_s", "PARAMETERS", PresetReadError::otherPlugin },
+        { "PluginMissing", "DUNMARLE_PRESET", nullptr, "PARAMETERS", PresetReadError::otherPlugin },
+        { "OtherPlugin", "DUNMARLE_PRESET", "VANTREL_M", "PARAMETERS", PresetReadError::otherPlugin },
+        { "OtherRoot", "PRESET", "VANTREL_S", "PARAMETERS", PresetReadError::notPreset },
+        { "NoSettings", "DUNMARLE_PRESET", "VANTREL_S", "PARAMS", PresetReadError::noSettings },
+    };
+
+    for (const auto container : { false, true })
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.name) + (container ? " in a container" : " as plain XML"));
+            ScratchFolder scratch;
+            const auto file = scratch.file ("Old.v");
+            const auto text = presetText (c.rootTag, c.plugin, c.stateTag);
+            const auto bytes = container ? containerOf (text) : juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
+            ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+
+            VantrelSAudioProcessor processor;
+            const auto preset = readPresetFile (file, processor.parameters.state.getType());
+            EXPECT_EQ (preset.error, c.expected) << describePresetReadError (preset.error);
+
+            if (c.expected != PresetReadError::none)
+            {
+                EXPECT_FALSE (preset.succeeded());
+                continue;
+            }
+
+            ASSERT_TRUE (preset.succeeded());
+            EXPECT_EQ (preset.legacy, ! container);
+            ASSERT_TRUE (applyPresetState (processor.parameters, *preset.state));
+            EXPECT_FLOAT_EQ (getParameter (processor, ParameterIds::outputGain), -7.5f);
+
+            // Whatever the case in the file, the tree keeps its type for host states and later presets.
+            EXPECT_EQ (processor.parameters.state.getType().toString(), juce::String ("PARAMETERS"));
+        }
+    }
+}
+
+TEST (PresetFile, OnlyAVerifiedContainerOfWholeBlocksIsReadAsAContainer)
+{
+    ScratchFolder scratch;
+    const auto good = containerOf (presetText ("DUNMARLE_PRESET", "VANTREL_S", "PARAMETERS"));
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (juce::MemoryBlock&)> change;
+        PresetReadError expected;
+    };
+
+    const Case cases[] = {
+        { "Intact", [] (juce::MemoryBlock&) {}, PresetReadError::none },
+        // Magic and version right, body not verified: the text fallback fails on binary data.
+        { "FlippedCiphertextByte", [] (juce::MemoryBlock& bytes) { bytes[bytes.getSize() / 2] ^= 0x20; },
+          PresetReadError::damagedContainer },
+        // A valid header on a length that is not a multiple of 8 is taken as text from the start.
+        { "OneByteTooLong", [] (juce::MemoryBlock& bytes) { bytes.append (" ", 1); }, PresetReadError::notXml },
+        { "VersionThree", [] (juce::MemoryBlock& bytes) { bytes[8] = 3; }, PresetReadError::notXml },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto bytes = good;
+        c.change (bytes);
+        const auto file = scratch.file (juce::String (c.name) + ".v");
+        ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+        EXPECT_EQ (readPresetFile (file, stateType).error, c.expected);
+    }
+}
+
+TEST (PresetFile, ReportsWhatIsNotAPreset)
+{
+    ScratchFolder scratch;
+    scratch.file ("Folder.v").createDirectory();
+    scratch.file ("Empty.v").create();
+    scratch.file ("Text.v").replaceWithText ("module cpu (input clk);\nendmodule\n");
+
+    struct Case
+    {
+        const char* fileName;
+        PresetReadError expected;
+    };
+
+    const Case cases[] = {
+        { "Absent.v", PresetReadError::missing },
+        { "Folder.v", PresetReadError::isFolder },
+        { "Empty.v", PresetReadError::notXml },
+        { "Text.v", PresetReadError::notXml },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto preset = readPresetFile (scratch.file (c.fileName), stateType);
+        EXPECT_EQ (preset.error, c.expected) << c.fileName;
+        EXPECT_FALSE (preset.succeeded()) << c.fileName;
+        EXPECT_TRUE (describePresetReadError (c.expected).isNotEmpty());
+    }
+
+    EXPECT_EQ (readPresetFile (juce::File(), stateType).error, PresetReadError::missing);
+}
+
+TEST (PresetFile, SanitisesNamesForFileSystems)
+{
+    struct Case
+    {
+        const char* name;
+        const char* sanitised;
+    };
+
+    const Case cases[] = {
+        { "  Lead Vox / Verse: Take 2  ", "Lead Vox - Verse- Take 2" },
+        { "a\\b/c:d*e?f\"g<h>i|j", "a-b-c-d-e-f-g-h-i-j" },
+        { "   ", "" },
+        { "", "" },
+        { "Bright.v", "Bright.v" },
+        { "\tTabbed\n", "Tabbed" },
+        { u8"Grün – Räume", u8"Grün – Räume" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (sanitisePresetName (juce::String::fromUTF8 (c.name)), juce::String::fromUTF8 (c.sanitised)) << c.name;
+}
+
+TEST (PresetFile, FailedWriteLeavesThePreviousFileIntact)
+{
+    ScratchFolder scratch;
+    const auto target = scratch.file ("Kept.v");
+    ASSERT_TRUE (target.replaceWithText ("the previous preset"));
+
+    // A write that fails halfway, as on a full disk.
+    const auto failsHalfway = [] (juce::OutputStream& stream)
+    {
+        stream.writeString ("half of a new pre");
+        return false;
+    };
+
+    EXPECT_FALSE (replaceFileContent (target, 8192, failsHalfway));
+    EXPECT_EQ (target.loadFileAsString(), juce::String ("the previous preset"));
+    EXPECT_EQ (scratch.fileNames(), juce::StringArray ("Kept.v"));
+
+    // A target that cannot be replaced, and a folder that does not exist.
+    scratch.file ("Folder.v").createDirectory();
+    VantrelSAudioProcessor processor;
+    EXPECT_FALSE (writePresetFile (processor.parameters, scratch.file ("Folder.v")));
+    EXPECT_TRUE (scratch.file ("Folder.v").isDirectory());
+    EXPECT_FALSE (replaceFileContent (scratch.file ("absent").getChildFile ("x.v"), 8192, juce::MemoryBlock ("x", 1)));
+    EXPECT_EQ (scratch.fileNames(), juce::StringArray ("Folder.v", "Kept.v"));
+
+    // And a write that succeeds replaces the content whole.
+    EXPECT_TRUE (replaceFileContent (target, 8192, juce::MemoryBlock ("new", 3)));
+    EXPECT_EQ (target.loadFileAsString(), juce::String ("new"));
+    EXPECT_EQ (scratch.fileNames(), juce::StringArray ("Folder.v", "Kept.v"));
+}
