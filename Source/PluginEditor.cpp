@@ -264,6 +264,11 @@ VantrelSAudioProcessorEditor::VantrelSAudioProcessorEditor (VantrelSAudioProcess
     setOpaque (true);
     setResizable (false, false);
 
+    // The whole window is kept as one image at the device scale, and only the areas whose
+    // components asked for a repaint are painted again: a host's full repaint is then one blit,
+    // where painting every knob, value box and caption afresh costs several milliseconds.
+    setBufferedToImage (true);
+
     // Start at the scene's own size, so that a window that cannot be fitted (no display is known)
     // is still laid out.
     setSize (geometry::sceneWidthUnits, geometry::sceneHeightUnits);

@@ -155,4 +155,32 @@ TEST (EditorChrome, TheCachedFaceLandsExactlyWhereADirectPaintWould)
         EXPECT_TRUE (render_helpers::samePixels (cached, again));
     }
 }
+// The window is kept as one image; showing that image must look exactly like painting afresh.
+TEST (EditorChrome, TheKeptWindowImageShowsExactlyWhatAFreshPaintWould)
+{
+    VantrelSAudioProcessor processor;
+
+    for (const auto deviceScale : { 1.0f, 2.0f })
+    {
+        SCOPED_TRACE (deviceScale);
+        juce::Component window, stage;
+        window.setSize (juce::roundToInt (560.0f * deviceScale), juce::roundToInt (924.0f * deviceScale));
+        stage.setBounds (0, 0, 560, 924);
+        stage.setTransform (juce::AffineTransform::scale (deviceScale));
+        window.addAndMakeVisible (stage);
+        const auto editor = editor_helpers::makeEditor (processor, {});
+        stage.addAndMakeVisible (*editor);
+
+        const auto kept = render_helpers::render (560, 924, deviceScale,
+                                                  [&] (juce::Graphics& g)
+                                                  {
+                                                      g.addTransform (juce::AffineTransform::scale (1.0f / deviceScale));
+                                                      window.paintEntireComponent (g, false);
+                                                  });
+        const auto fresh =
+            render_helpers::render (560, 924, deviceScale, [&] (juce::Graphics& g) { editor->paintEntireComponent (g, false); });
+
+        EXPECT_LE (render_helpers::maxChannelDifference (kept, fresh, kept.getBounds()), 1);
+    }
+}
 } // namespace
