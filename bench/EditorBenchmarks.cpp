@@ -91,18 +91,22 @@ void editorRepaintEverythingDirty (benchmark::State& state)
     }
 }
 
-// What one meter frame costs while audio plays (the meters repaint up to 60 times a second): the
-// input meter's area of the window is painted again, face, meter and overlay.
+// What one meter frame costs while audio plays (the meters tick up to 60 times a second): the
+// level moves by half an LED, the meter repaints what changed, and the window paints the meter's
+// area again, face, meter and overlay.
 void editorMeterFrame (benchmark::State& state)
 {
     EditorScene scene (scaleOf (state));
     scene.paint();
-    auto* meter = scene.editor->findChildWithID ("inputLevelMeter");
+    auto* meter = dynamic_cast<SignalLevelMeterComponent*> (scene.editor->findChildWithID ("inputLevelMeter"));
     const auto dirtyArea = scene.window.getLocalArea (meter, meter->getLocalBounds()).expanded (1);
+    auto louder = false;
 
     for (auto _ : state)
     {
-        meter->repaint();
+        louder = ! louder;
+        scene.processor.inputMeter.peakDb = louder ? -6.0f : -7.5f;
+        meter->timerCallback();
         scene.paint (dirtyArea);
     }
 }

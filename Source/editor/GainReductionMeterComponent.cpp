@@ -9,6 +9,9 @@ namespace
 {
 // Reductions below this are shown as none, and count as rest.
 constexpr float restBelowDb = 0.001f;
+
+// One LED per dB; the strip itself stops at ten.
+constexpr vantrel::meter_face::StripStyle stripStyle { 6.0f, 8.0f, 12.0f, 14.0f, 101, 3.0f, 8.0f };
 } // namespace
 
 GainReductionMeterComponent::GainReductionMeterComponent (VantrelSAudioProcessor& p)
@@ -82,12 +85,11 @@ void GainReductionMeterComponent::timerCallback()
                                        busy ? vantrel::meter_face::busyTimerHz : vantrel::meter_face::restingTimerHz);
 
     if (std::abs (shownReductionDb - previousShown) > restBelowDb || std::abs (holdReductionDb - previousHold) > restBelowDb)
-        repaint();
+        vantrel::meter_face::repaintChangedLeds (*this, stripStyle, previousShown, previousHold, shownReductionDb,
+                                                 holdReductionDb);
 }
 
 void GainReductionMeterComponent::paint (juce::Graphics& g)
 {
-    // One LED per dB; the strip itself stops at ten.
-    static constexpr vantrel::meter_face::StripStyle style { 6.0f, 8.0f, 12.0f, 14.0f, 101, 3.0f, 8.0f };
-    vantrel::meter_face::paint (g, *this, "GR", style, shownReductionDb, holdReductionDb);
+    vantrel::meter_face::paint (g, *this, "GR", stripStyle, shownReductionDb, holdReductionDb);
 }

@@ -22,6 +22,11 @@ struct StripStyle
 void paint (juce::Graphics& g, const juce::Component& meter, const juce::String& caption, const StripStyle& style, float litUnits,
             float holdUnits);
 
+// Repaints only the LEDs that look different after the reading moved; the well and the caption
+// stay as they are, and a lit meter moves one or two LEDs a frame.
+void repaintChangedLeds (juce::Component& meter, const StripStyle& style, float litBefore, float holdBefore, float litAfter,
+                         float holdAfter);
+
 // Restarts the timer only when the pace really changes, so a steady meter keeps its phase.
 inline void setTimerRate (juce::Timer& timer, int& currentTimerHz, int wantedHz)
 {

@@ -10,6 +10,41 @@ namespace vantrel
 {
 using namespace painter_helpers;
 
+namespace
+{
+// Where the LEDs of a strip sit: the strip is centred in its area, the LEDs share its width.
+struct StripGeometry
+{
+    StripGeometry (juce::Rectangle<float> area, float gap, float maxLedHeight) noexcept
+    {
+        constexpr auto count = static_cast<float> (led_strip::numLeds);
+        const auto ledWidth = juce::jmax ((area.getWidth() - (count - 1.0f) * gap) / count, 1.0f);
+        ledHeight = juce::jmin (area.getHeight(), maxLedHeight);
+        corner = juce::jlimit (2.1f, 4.2f, 0.28f * ledHeight);
+        pitch = ledWidth + gap;
+
+        const auto stripWidth = count * ledWidth + (count - 1.0f) * gap;
+        x0 = area.getX() + area.getWidth() * 0.5f - stripWidth * 0.5f;
+        y0 = area.getY() + area.getHeight() * 0.5f - ledHeight * 0.5f + 0.15f;
+        bodyWidth = juce::jmax (ledWidth - 0.3f, 0.0f);
+        bodyHeight = juce::jmax (ledHeight - 0.3f, 0.0f);
+    }
+
+    float ledLeft (int index) const noexcept { return x0 + static_cast<float> (index) * pitch + 0.15f; }
+
+    float ledHeight, corner, pitch, x0, y0, bodyWidth, bodyHeight;
+};
+
+// Green for the first four LEDs, amber for the next three, red for the last three.
+juce::Colour ledColour (int index) noexcept
+{
+    if (index < 4)
+        return juce::Colour (0xFFDCEC70);
+
+    return index < 7 ? juce::Colour (0xFFFFA62A) : juce::Colour (0xFFFF4426);
+}
+} // namespace
+
 namespace led_strip
 {
 float brightness (float litUnits, int index) noexcept
@@ -28,19 +63,49 @@ int holdLedIndex (float holdUnits) noexcept
 
     return juce::jmin (static_cast<int> (std::ceil (hold)), numLeds) - 1;
 }
-} // namespace led_strip
 
-namespace
+juce::Rectangle<float> paintedArea (juce::Rectangle<float> stripArea, int index, float gap, float maxLedHeight) noexcept
 {
-// Green for the first four LEDs, amber for the next three, red for the last three.
-juce::Colour ledColour (int index) noexcept
-{
-    if (index < 4)
-        return juce::Colour (0xFFDCEC70);
-
-    return index < 7 ? juce::Colour (0xFFFFA62A) : juce::Colour (0xFFFF4426);
+    const StripGeometry strip (stripArea, gap, maxLedHeight);
+    const auto left = strip.ledLeft (index) - 1.1922f;                    // the glow
+    const auto right = strip.ledLeft (index) + strip.bodyWidth + 1.8078f; // the glow
+    const auto top = strip.y0 - 2.0f;                                     // the hold marker
+    const auto bottom = strip.y0 + strip.bodyHeight + 1.6374f;            // the glow
+    return juce::Rectangle<float>::leftTopRightBottom (left, top, right, bottom).expanded (1.0f);
 }
-} // namespace
+
+juce::Range<int> changedLeds (float litBefore, float holdBefore, float litAfter, float holdAfter) noexcept
+{
+    juce::Range<int> changed;
+
+    auto include = [&changed] (int first, int end)
+    {
+        const juce::Range<int> leds (juce::jlimit (0, numLeds, first), juce::jlimit (0, numLeds, end));
+
+        if (! leds.isEmpty())
+            changed = changed.isEmpty() ? leds : changed.getUnionWith (leds);
+    };
+
+    // An LED's glow depends on how far the lit count reaches into it.
+    const auto low = juce::jlimit (0.0f, static_cast<float> (numLeds), juce::jmin (litBefore, litAfter));
+    const auto high = juce::jlimit (0.0f, static_cast<float> (numLeds), juce::jmax (litBefore, litAfter));
+
+    if (low < high)
+        include (static_cast<int> (std::floor (low)), static_cast<int> (std::ceil (high)));
+
+    const auto holdBeforeLed = holdLedIndex (holdBefore);
+    const auto holdAfterLed = holdLedIndex (holdAfter);
+
+    if (holdBeforeLed != holdAfterLed)
+    {
+        for (const auto led : { holdBeforeLed, holdAfterLed })
+            if (led >= 0)
+                include (led, led + 1);
+    }
+
+    return changed;
+}
+} // namespace led_strip
 
 void drawPhotorealLedStrip (juce::Graphics& g, const juce::Component* component, juce::Rectangle<float> area, float litUnits,
                             float holdUnits, int seed, float gap, float maxLedHeight)
@@ -49,23 +114,16 @@ void drawPhotorealLedStrip (juce::Graphics& g, const juce::Component* component,
         return;
 
     const auto origin = component != nullptr ? getSceneOrigin (*component) : juce::Point<float>();
-    constexpr auto count = static_cast<float> (led_strip::numLeds);
-
-    const auto ledWidth = juce::jmax ((area.getWidth() - (count - 1.0f) * gap) / count, 1.0f);
-    const auto ledHeight = juce::jmin (area.getHeight(), maxLedHeight);
-    const auto corner = juce::jlimit (2.1f, 4.2f, 0.28f * ledHeight);
-    const auto pitch = ledWidth + gap;
-    const auto stripWidth = count * ledWidth + (count - 1.0f) * gap;
+    const StripGeometry strip (area, gap, maxLedHeight);
+    const auto corner = strip.corner;
+    const auto y0 = strip.y0;
+    const auto bodyWidth = strip.bodyWidth;
+    const auto bodyHeight = strip.bodyHeight;
     const auto holdLed = led_strip::holdLedIndex (holdUnits);
-
-    const auto x0 = area.getX() + area.getWidth() * 0.5f - stripWidth * 0.5f;
-    const auto y0 = area.getY() + area.getHeight() * 0.5f - ledHeight * 0.5f + 0.15f;
-    const auto bodyWidth = juce::jmax (ledWidth - 0.3f, 0.0f);
-    const auto bodyHeight = juce::jmax (ledHeight - 0.3f, 0.0f);
 
     for (int i = 0; i < led_strip::numLeds; ++i)
     {
-        const auto xL = x0 + static_cast<float> (i) * pitch + 0.15f;
+        const auto xL = strip.ledLeft (i);
         const auto b = led_strip::brightness (litUnits, i);
         const auto lit = b > 0.0f;
         const auto colour = ledColour (i);

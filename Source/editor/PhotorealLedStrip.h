@@ -20,5 +20,13 @@ float brightness (float litUnits, int index) noexcept;
 
 // The LED that carries the hold marker, or -1 for none.
 int holdLedIndex (float holdUnits) noexcept;
+
+// Everything LED `index` of a strip paints (glow, socket shadow and hold marker included), grown
+// by a unit for the edges' antialiasing.
+juce::Rectangle<float> paintedArea (juce::Rectangle<float> stripArea, int index, float gap, float maxLedHeight) noexcept;
+
+// The LEDs that look different after a reading moved from one lit and hold count to another, as a
+// range of indices; empty when none does.
+juce::Range<int> changedLeds (float litBefore, float holdBefore, float litAfter, float holdAfter) noexcept;
 } // namespace led_strip
 } // namespace vantrel

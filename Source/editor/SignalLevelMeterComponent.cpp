@@ -97,14 +97,19 @@ void SignalLevelMeterComponent::timerCallback()
                                        busy ? vantrel::meter_face::busyTimerHz : vantrel::meter_face::restingTimerHz);
 
     if (std::abs (shownLevelDb - previousShown) > repaintStepDb || std::abs (holdLevelDb - previousHold) > repaintStepDb)
-        repaint();
+        vantrel::meter_face::repaintChangedLeds (*this, stripStyle(), ledUnitsForLevel (previousShown),
+                                                 ledUnitsForLevel (previousHold), ledUnitsForLevel (shownLevelDb),
+                                                 ledUnitsForLevel (holdLevelDb));
+}
+
+const vantrel::meter_face::StripStyle& SignalLevelMeterComponent::stripStyle() const noexcept
+{
+    static constexpr vantrel::meter_face::StripStyle inputStyle { 7.0f, 9.5f, 14.0f, 17.0f, 301, 4.0f, 14.0f };
+    static constexpr vantrel::meter_face::StripStyle outputStyle { 7.0f, 9.5f, 14.0f, 17.0f, 401, 4.0f, 14.0f };
+    return isOutput ? outputStyle : inputStyle;
 }
 
 void SignalLevelMeterComponent::paint (juce::Graphics& g)
 {
-    static constexpr vantrel::meter_face::StripStyle inputStyle { 7.0f, 9.5f, 14.0f, 17.0f, 301, 4.0f, 14.0f };
-    static constexpr vantrel::meter_face::StripStyle outputStyle { 7.0f, 9.5f, 14.0f, 17.0f, 401, 4.0f, 14.0f };
-
-    vantrel::meter_face::paint (g, *this, caption, isOutput ? outputStyle : inputStyle, ledUnitsForLevel (shownLevelDb),
-                                ledUnitsForLevel (holdLevelDb));
+    vantrel::meter_face::paint (g, *this, caption, stripStyle(), ledUnitsForLevel (shownLevelDb), ledUnitsForLevel (holdLevelDb));
 }

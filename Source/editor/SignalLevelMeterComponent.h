@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/MeterFace.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class VantrelSAudioProcessor;
@@ -7,7 +9,7 @@ class VantrelSAudioProcessor;
 // The input ("IN") or output ("OUT") level meter: ten LEDs over -30...0 dB, 3 dB each, with a
 // peak-hold marker. Its timer takes the processor's published level and peak, holds the peak for
 // a moment and lets it fall, and runs at 60 Hz while anything is lit and at 15 Hz at rest. It
-// repaints only when the shown values move by more than 0.1 dB.
+// repaints only when the shown values move by more than 0.1 dB, and then only the LEDs that change.
 //
 // Message thread only; the processor's meter values are atomics written by the audio thread.
 class SignalLevelMeterComponent final : public juce::Component, public juce::Timer
@@ -33,6 +35,8 @@ public:
     static constexpr float holdFallPerTick = 0.15f; // share of the gap to the level closed per tick
 
 private:
+    const vantrel::meter_face::StripStyle& stripStyle() const noexcept;
+
     VantrelSAudioProcessor& processor;
     juce::String caption;
     float shownLevelDb = floorDb;

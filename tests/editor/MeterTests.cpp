@@ -1,7 +1,10 @@
 #include "EditorTestHelpers.h"
 #include "PluginProcessor.h"
 #include "editor/GainReductionMeterComponent.h"
+#include "editor/PhotorealLedStrip.h"
 #include "editor/SignalLevelMeterComponent.h"
+#include "lookandfeel/Palette.h"
+#include "lookandfeel/RenderHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -223,5 +226,76 @@ TEST (Meters, TheGainReductionMeterNeverShowsLessThanNothingAndSnapsTinyValuesTo
     probe.tick (12.0f, 12.0f);
     EXPECT_FLOAT_EQ (probe.shown(), 12.0f);
     EXPECT_FLOAT_EQ (probe.hold(), 12.0f);
+}
+//==============================================================================
+TEST (Meters, OnlyTheLedsThatLookDifferentAreRepainted)
+{
+    struct Case
+    {
+        float litBefore, holdBefore, litAfter, holdAfter;
+        juce::Range<int> expected;
+    };
+
+    const Case cases[] = {
+        { 2.5f, 3.0f, 2.5f, 3.0f, {} },          // nothing moved
+        { 2.0f, 4.0f, 3.5f, 4.0f, { 2, 4 } },    // LED 2 fills, LED 3 half
+        { 7.3f, 8.0f, 7.2f, 8.0f, { 7, 8 } },    // within one LED
+        { 0.0f, 5.0f, 0.0f, 5.5f, { 4, 6 } },    // the hold marker moves from LED 4 to LED 5
+        { 0.0f, 9.0f, 0.0f, 2.0f, { 1, 9 } },    // ...or far: both ends and what lies between
+        { 0.0f, 0.0f, 10.0f, 10.0f, { 0, 10 } }, // everything lights up
+        { 12.0f, 12.0f, 10.5f, 11.0f, {} },      // beyond the strip nothing changes
+        { 0.0f, 0.0f, 0.0f, 0.0005f, {} },       // a hold this small shows no marker
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (vantrel::led_strip::changedLeds (c.litBefore, c.holdBefore, c.litAfter, c.holdAfter), c.expected)
+            << c.litBefore << "/" << c.holdBefore << " -> " << c.litAfter << "/" << c.holdAfter;
+}
+
+// A meter repaints only part of itself; a window that keeps its image must still end up showing
+// exactly what painting the meter afresh shows, whatever the readings did in between.
+TEST_P (MeterBallistics, PartialRepaintsLeaveNoStalePixels)
+{
+    const auto& c = GetParam();
+    const auto probe = c.make();
+    auto& meter = probe->component();
+
+    // A window that keeps its image, as the editor does, with the meter on its metal.
+    struct KeptWindow final : juce::Component
+    {
+        void paint (juce::Graphics& g) override { g.fillAll (vantrel::canvasColour); }
+    };
+
+    juce::Component window;
+    KeptWindow keptWindow;
+    window.setSize (150, 48);
+    keptWindow.setBounds (window.getLocalBounds());
+    keptWindow.setOpaque (true);
+    keptWindow.setBufferedToImage (true);
+    window.addAndMakeVisible (keptWindow);
+    meter.setBounds (keptWindow.getLocalBounds());
+    keptWindow.addAndMakeVisible (meter);
+
+    auto paintKept = [&]
+    { return render_helpers::render (150, 48, 2.0f, [&] (juce::Graphics& g) { window.paintEntireComponent (g, false); }); };
+
+    paintKept();
+
+    // Rises, a held peak, a fall, a jump past the strip's end and a drop to rest.
+    const float span = c.peak - c.rest;
+    const float readings[] = { 0.2f, 0.55f, 0.5f, 0.9f, 0.3f, 1.4f, 0.0f, 0.75f, 0.1f };
+
+    for (int tick = 0; tick < 60; ++tick)
+    {
+        const auto reading = c.rest + span * readings[static_cast<size_t> (tick) % std::size (readings)];
+        probe->tick (reading, probe->takenPeakResetValue());
+        paintKept();
+    }
+
+    const auto fresh =
+        render_helpers::render (150, 48, 2.0f, [&] (juce::Graphics& g) { keptWindow.paintEntireComponent (g, false); });
+    EXPECT_LE (render_helpers::maxChannelDifference (paintKept(), fresh, fresh.getBounds()), 1);
+
+    keptWindow.removeChildComponent (&meter);
 }
 } // namespace
