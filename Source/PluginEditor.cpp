@@ -107,19 +107,20 @@ VantrelSAudioProcessorEditor::VantrelSAudioProcessorEditor (VantrelSAudioProcess
     // metal), so the face must be painted behind them. Marked opaque, they would leave holes in it
     // whenever the scene is shown at exactly its own size: the children are then untransformed,
     // and the framework skips painting a parent under an untransformed opaque child.
-    for (auto* child : std::initializer_list<juce::Component*> { eqDisplay.get(), filterDisplay.get(), gainReductionMeter.get(),
-                                                                 inputLevelMeter.get(), outputLevelMeter.get() })
+    const std::pair<juce::Component*, const char*> timedChildren[] = {
+        { eqDisplay.get(), "eqDisplay" },
+        { filterDisplay.get(), "filterDisplay" },
+        { gainReductionMeter.get(), "gainReductionMeter" },
+        { inputLevelMeter.get(), "inputLevelMeter" },
+        { outputLevelMeter.get(), "outputLevelMeter" },
+    };
+
+    for (const auto& [child, id] : timedChildren)
+    {
         child->setOpaque (false);
-
-    eqDisplay->setComponentID ("eqDisplay");
-    filterDisplay->setComponentID ("filterDisplay");
-    gainReductionMeter->setComponentID ("gainReductionMeter");
-    inputLevelMeter->setComponentID ("inputLevelMeter");
-    outputLevelMeter->setComponentID ("outputLevelMeter");
-
-    for (auto* child : std::initializer_list<juce::Component*> { eqDisplay.get(), filterDisplay.get(), gainReductionMeter.get(),
-                                                                 inputLevelMeter.get(), outputLevelMeter.get() })
+        child->setComponentID (id);
         addAndMakeVisible (child);
+    }
 
     // Knob, parameter, and the accent and anchor of those that do not take them from their caption.
     struct KnobSetup
