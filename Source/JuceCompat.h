@@ -76,6 +76,17 @@ inline float stringWidth (const juce::Font& font, const juce::String& text)
 }
 
 #if JUCE_MODULE_AVAILABLE_juce_audio_processors
+// Asks the processor for its editor and makes that the active one, as a host does when it opens
+// the window. The caller owns the editor.
+inline juce::AudioProcessorEditor* createEditorAndMakeActive (juce::AudioProcessor& processor)
+{
+    #if JUCE_MAJOR_VERSION >= 8
+    return processor.createEditorAndMakeActive();
+    #else
+    return processor.createEditorIfNeeded();
+    #endif
+}
+
 // Registers every plug-in format this build can host.
 inline void addDefaultPluginFormats (juce::AudioPluginFormatManager& manager)
 {

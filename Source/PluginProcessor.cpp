@@ -2,6 +2,7 @@
 
 #include "ParameterIds.h"
 #include "ParameterText.h"
+#include "PluginEditor.h"
 #include "dsp/Compressor.h"
 #include "dsp/Decibels.h"
 #include "dsp/FastMath.h"
@@ -228,7 +229,7 @@ void VantrelSAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 juce::AudioProcessorEditor* VantrelSAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new VantrelSAudioProcessorEditor (*this);
 }
 
 bool VantrelSAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

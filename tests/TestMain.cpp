@@ -1,24 +1,45 @@
 #include <gtest/gtest.h>
-#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace
 {
-// The parameter tree starts a timer and the editor needs the message manager: keep JUCE
-// initialised for the whole run.
-class JuceEnvironment final : public ::testing::Environment
+// The tests run inside a JUCE application, like the Standalone plug-in. The parameter tree starts
+// a timer and the editor needs the message manager, which the application keeps alive; and JUCE
+// then handles the X errors that a bare X server (Xvfb without a window manager) raises when an
+// editor is put in a real window, instead of Xlib ending the process.
+//
+// The tests run from `initialise`, before the message loop starts: timers and asynchronous
+// updates never fire on their own, so a test drives them itself.
+class TestApplication final : public juce::JUCEApplicationBase
 {
 public:
-    void SetUp() override { juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-    void TearDown() override { juce.reset(); }
+    const juce::String getApplicationName() override { return "vantrel_tests"; }
+    const juce::String getApplicationVersion() override { return "1.0.0"; }
+    bool moreThanOneInstanceAllowed() override { return true; }
 
-private:
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juce;
+    void initialise (const juce::String&) override
+    {
+        setApplicationReturnValue (RUN_ALL_TESTS());
+        quit();
+    }
+
+    void shutdown() override {}
+    void anotherInstanceStarted (const juce::String&) override {}
+    void systemRequestedQuit() override { quit(); }
+    void suspended() override {}
+    void resumed() override {}
+    void unhandledException (const std::exception*, const juce::String&, int) override {}
 };
+
+juce::JUCEApplicationBase* createTestApplication() { return new TestApplication(); }
 } // namespace
 
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
-    ::testing::AddGlobalTestEnvironment (new JuceEnvironment());
-    return RUN_ALL_TESTS();
+
+    // What START_JUCE_APPLICATION does; the macro itself is unavailable in code that shares the
+    // plug-in's build settings.
+    juce::JUCEApplicationBase::createInstance = &createTestApplication;
+    return juce::JUCEApplicationBase::main (argc, const_cast<const char**> (argv));
 }

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-// Small drawing helpers used inside the look-and-feel sources only.
+// Small drawing helpers shared by the painters of the look and of the editor's own components.
 namespace vantrel::painter_helpers
 {
 // The colour with its alpha byte replaced.

@@ -202,42 +202,6 @@ juce::String loadPreset (VantrelSAudioProcessor& processor, const juce::File& fi
     return {};
 }
 
-juce::String applySettings (VantrelSAudioProcessor& processor, const std::vector<ParameterSetting>& settings)
-{
-    for (const auto& setting : settings)
-    {
-        auto* parameter = processor.parameters.getParameter (setting.id);
-
-        if (parameter == nullptr)
-            return "unknown parameter " + quoted (setting.id) + " (--list-params lists them)";
-
-        double value = 0.0;
-
-        if (isSwitch (*parameter))
-        {
-            if (! parseSwitch (setting.value, value))
-                return "value " + quoted (setting.value) + " for " + setting.id + " must be 0 or 1 (or off/on)";
-        }
-        else
-        {
-            if (! parseNumber (setting.value, value))
-                return "value " + quoted (setting.value) + " for " + setting.id + " is not a number";
-
-            const auto& range = parameter->getNormalisableRange();
-            const auto lowest = static_cast<double> (range.start);
-            const auto highest = static_cast<double> (range.end);
-
-            if (value < lowest || value > highest)
-                return "value " + setting.value.trim() + " for " + setting.id + " is outside its range " + formatNumber (lowest)
-                       + " .. " + formatNumber (highest);
-        }
-
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (static_cast<float> (value)));
-    }
-
-    return {};
-}
-
 // The preset first, so that --set changes what it holds.
 juce::String configureProcessor (VantrelSAudioProcessor& processor, const Options& options)
 {
@@ -452,6 +416,42 @@ juce::File resolvePath (const juce::String& path) { return juce::File::getCurren
 } // namespace
 
 //==============================================================================
+juce::String applySettings (VantrelSAudioProcessor& processor, const std::vector<ParameterSetting>& settings)
+{
+    for (const auto& setting : settings)
+    {
+        auto* parameter = processor.parameters.getParameter (setting.id);
+
+        if (parameter == nullptr)
+            return "unknown parameter " + quoted (setting.id) + " (--list-params lists them)";
+
+        double value = 0.0;
+
+        if (isSwitch (*parameter))
+        {
+            if (! parseSwitch (setting.value, value))
+                return "value " + quoted (setting.value) + " for " + setting.id + " must be 0 or 1 (or off/on)";
+        }
+        else
+        {
+            if (! parseNumber (setting.value, value))
+                return "value " + quoted (setting.value) + " for " + setting.id + " is not a number";
+
+            const auto& range = parameter->getNormalisableRange();
+            const auto lowest = static_cast<double> (range.start);
+            const auto highest = static_cast<double> (range.end);
+
+            if (value < lowest || value > highest)
+                return "value " + setting.value.trim() + " for " + setting.id + " is outside its range " + formatNumber (lowest)
+                       + " .. " + formatNumber (highest);
+        }
+
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (static_cast<float> (value)));
+    }
+
+    return {};
+}
+
 ParsedArguments parseArguments (const juce::StringArray& arguments)
 {
     ParsedArguments parsed;

@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+class VantrelSAudioProcessor;
+
 // The offline renderer: runs the plug-in's processor over a whole file, latency compensated,
 // and writes the result as WAV. The command-line front end is a thin shell around this.
 namespace vantrel::render
@@ -77,6 +79,10 @@ using ProgressCallback = std::function<void (double)>;
 
 // The arguments after the program name.
 ParsedArguments parseArguments (const juce::StringArray& arguments);
+
+// Sets each parameter to its plain value, in order; returns a one-line error for an unknown ID or a
+// value the parameter cannot take, having set the settings before it.
+juce::String applySettings (VantrelSAudioProcessor& processor, const std::vector<ParameterSetting>& settings);
 
 // Renders the audio and writes the preset that the options ask for. Needs the JUCE message
 // manager alive (the parameter tree starts a timer).

@@ -1,0 +1,730 @@
+#include "PluginEditor.h"
+
+#include "ParameterIds.h"
+#include "editor/BrandLinkButton.h"
+#include "editor/EqDisplayComponent.h"
+#include "editor/FilterDisplayComponent.h"
+#include "editor/GainReductionMeterComponent.h"
+#include "editor/SharedSpectrumAnalyserModel.h"
+#include "editor/SignalLevelMeterComponent.h"
+#include "lookandfeel/PainterHelpers.h"
+#include "lookandfeel/Palette.h"
+#include "presets/PresetDeleteConfirmComponent.h"
+#include "presets/PresetMenuComponent.h"
+
+#include <cmath>
+#include <optional>
+
+using namespace vantrel;
+namespace geometry = vantrel::editor_geometry;
+
+namespace
+{
+constexpr auto sceneWidthF = static_cast<float> (geometry::sceneWidthUnits);
+constexpr auto sceneHeightF = static_cast<float> (geometry::sceneHeightUnits);
+
+constexpr int backgroundScaleKeyBase = 140000;
+constexpr int overlayScaleKeyBase = 120000;
+
+const char* const makerWebPage = "https://dunmarle.com";
+
+// The section panels in scene units, in the order of editor_chrome::sectionTitles.
+constexpr int sectionLayout[editor_chrome::numSections][4] = {
+    { 10, 52, 540, 116 },  // input
+    { 10, 172, 540, 314 }, // equaliser
+    { 10, 490, 540, 188 }, // dynamics
+    { 10, 682, 540, 116 }, // filters
+    { 10, 802, 540, 112 }, // output
+};
+
+// Every knob slider has the same size; its caption sits in the 11 units above it.
+constexpr int knobSliderWidth = 76;
+constexpr int knobSliderHeight = 58;
+constexpr int knobLabelHeight = 11;
+
+// Knobs whose accent follows from their caption: the first word found picks it, so "THRESHOLD"
+// counts as a dynamics control and "GAIN" (no word) as an input control.
+juce::Colour accentForCaption (const juce::String& caption)
+{
+    struct Rule
+    {
+        const char* word;
+        juce::Colour accent;
+    };
+
+    const Rule rules[] = {
+        { "LOW", lowAccent },    { "BODY", lowMidAccent }, { "PRES", highMidAccent }, { "AIR", highAccent },
+        { "HPF", filterAccent }, { "LPF", filterAccent },  { "OUT", outputAccent },   { "GATE", dynAccent },
+        { "THRESH", dynAccent }, { "RATIO", dynAccent },   { "ATTACK", dynAccent },   { "RELEASE", dynAccent },
+    };
+
+    for (const auto& rule : rules)
+        if (caption.contains (rule.word))
+            return rule.accent;
+
+    return inputAccent;
+}
+
+juce::Rectangle<int> sceneRect (const int (&r)[4]) { return { r[0], r[1], r[2], r[3] }; }
+} // namespace
+
+//==============================================================================
+VantrelSAudioProcessorEditor::KnobControl::KnobControl (const juce::String& caption)
+{
+    label.setText (caption, juce::dontSendNotification);
+}
+
+//==============================================================================
+VantrelSAudioProcessorEditor::VantrelSAudioProcessorEditor (VantrelSAudioProcessor& p)
+    : VantrelSAudioProcessorEditor (p, nullptr)
+{
+}
+
+VantrelSAudioProcessorEditor::VantrelSAudioProcessorEditor (VantrelSAudioProcessor& p, DisplayListSource displays)
+    : juce::AudioProcessorEditor (p)
+    , audioProcessor (p)
+    , displayListSource (std::move (displays))
+{
+    setLookAndFeel (&lookAndFeel);
+
+    analyserModel = std::make_unique<SharedSpectrumAnalyserModel> (audioProcessor);
+    analyserModel->onUpdate = [this]
+    {
+        if (eqDisplay != nullptr)
+            eqDisplay->repaint();
+
+        if (filterDisplay != nullptr)
+            filterDisplay->repaint();
+    };
+
+    eqDisplay = std::make_unique<EqDisplayComponent> (audioProcessor, analyserModel.get());
+    filterDisplay = std::make_unique<FilterDisplayComponent> (audioProcessor, analyserModel.get());
+    gainReductionMeter = std::make_unique<GainReductionMeterComponent> (audioProcessor);
+    inputLevelMeter = std::make_unique<SignalLevelMeterComponent> (audioProcessor, "IN", false);
+    outputLevelMeter = std::make_unique<SignalLevelMeterComponent> (audioProcessor, "OUT", true);
+
+    // None of them covers its bounds (the wells have rounded corners and the captions sit on the
+    // metal), so the face must be painted behind them. Marked opaque, they would leave holes in it
+    // whenever the scene is shown at exactly its own size: the children are then untransformed,
+    // and the framework skips painting a parent under an untransformed opaque child.
+    const std::pair<juce::Component*, const char*> timedChildren[] = {
+        { eqDisplay.get(), "eqDisplay" },
+        { filterDisplay.get(), "filterDisplay" },
+        { gainReductionMeter.get(), "gainReductionMeter" },
+        { inputLevelMeter.get(), "inputLevelMeter" },
+        { outputLevelMeter.get(), "outputLevelMeter" },
+    };
+
+    for (const auto& [child, id] : timedChildren)
+    {
+        child->setOpaque (false);
+        child->setComponentID (id);
+        addAndMakeVisible (child);
+    }
+
+    // Knob, parameter, and the accent and anchor of those that do not take them from their caption.
+    struct KnobSetup
+    {
+        KnobControl VantrelSAudioProcessorEditor::*knob;
+        const char* parameterId;
+        std::optional<juce::Colour> accent;
+        std::optional<double> anchor; // the value the knob's arc starts from
+    };
+
+    const KnobSetup knobSetups[] = {
+        { &VantrelSAudioProcessorEditor::inputGainKnob, ParameterIds::inputGain, {}, 0.0 },
+        { &VantrelSAudioProcessorEditor::driveKnob, ParameterIds::driveAmount, {}, 0.0 },
+        { &VantrelSAudioProcessorEditor::spreadKnob, ParameterIds::spread, {}, {} },
+        { &VantrelSAudioProcessorEditor::lowShelfFreqKnob, ParameterIds::lowShelfFreq, lowAccent, 80.0 },
+        { &VantrelSAudioProcessorEditor::lowShelfGainKnob, ParameterIds::lowShelfGain, lowAccent, 0.0 },
+        { &VantrelSAudioProcessorEditor::lowMidFreqKnob, ParameterIds::lowMidFreq, lowMidAccent, 420.0 },
+        { &VantrelSAudioProcessorEditor::lowMidGainKnob, ParameterIds::lowMidGain, lowMidAccent, 0.0 },
+        { &VantrelSAudioProcessorEditor::presenceFreqKnob, ParameterIds::presenceFreq, highMidAccent, 2500.0 },
+        { &VantrelSAudioProcessorEditor::presenceGainKnob, ParameterIds::presenceGain, highMidAccent, 0.0 },
+        { &VantrelSAudioProcessorEditor::airFreqKnob, ParameterIds::airFreq, highAccent, 12000.0 },
+        { &VantrelSAudioProcessorEditor::airGainKnob, ParameterIds::airGain, highAccent, 0.0 },
+        { &VantrelSAudioProcessorEditor::gateThresholdKnob, ParameterIds::gateThreshold, {}, {} },
+        { &VantrelSAudioProcessorEditor::compThresholdKnob, ParameterIds::compThreshold, {}, {} },
+        { &VantrelSAudioProcessorEditor::compRatioKnob, ParameterIds::compRatio, {}, {} },
+        { &VantrelSAudioProcessorEditor::compAttackKnob, ParameterIds::compAttack, {}, {} },
+        { &VantrelSAudioProcessorEditor::compReleaseKnob, ParameterIds::compRelease, {}, {} },
+        { &VantrelSAudioProcessorEditor::hpfFreqKnob, ParameterIds::hpfFreq, filterAccent, {} },
+        { &VantrelSAudioProcessorEditor::lpfFreqKnob, ParameterIds::lpfFreq, filterAccent, {} },
+        { &VantrelSAudioProcessorEditor::outputGainKnob, ParameterIds::outputGain, outputAccent, 0.0 },
+    };
+
+    for (const auto& setup : knobSetups)
+    {
+        auto& knob = this->*setup.knob;
+        configureSlider (knob);
+        knob.slider.setComponentID (setup.parameterId);
+        addAndMakeVisible (knob.slider);
+        addAndMakeVisible (knob.label);
+    }
+
+    struct ToggleSetup
+    {
+        juce::ToggleButton& button;
+        const char* parameterId;
+        juce::Colour tick;
+    };
+
+    const ToggleSetup toggleSetups[] = {
+        { driveToggle, ParameterIds::driveEnabled, inputAccent },
+        { gateToggle, ParameterIds::gateEnabled, dynAccent },
+        { hpfToggle, ParameterIds::hpfEnabled, filterAccent },
+        { lpfToggle, ParameterIds::lpfEnabled, filterAccent },
+    };
+
+    for (const auto& setup : toggleSetups)
+    {
+        setup.button.setButtonText ("IN");
+        setup.button.setLookAndFeel (&lookAndFeel);
+    }
+
+    for (const auto& setup : toggleSetups)
+        setup.button.setColour (juce::ToggleButton::tickColourId, setup.tick);
+
+    for (const auto& setup : toggleSetups)
+    {
+        setup.button.setComponentID (setup.parameterId);
+        addAndMakeVisible (setup.button);
+    }
+
+    // The preset button shows the metal behind it and only opens and closes the menu.
+    presetButton.setClickingTogglesState (false);
+    presetButton.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
+    presetButton.setColour (juce::TextButton::buttonOnColourId, juce::Colours::transparentBlack);
+    presetButton.setColour (juce::TextButton::textColourOffId, textColour);
+    presetButton.setColour (juce::TextButton::textColourOnId, textColour);
+    presetButton.onClick = [this] { showPresetMenu(); };
+    presetButton.setComponentID ("presetButton");
+    addAndMakeVisible (presetButton);
+
+    brandLink = std::make_unique<BrandLinkButton>();
+    brandLink->setWantsKeyboardFocus (false);
+    brandLink->setRepaintsOnMouseActivity (true);
+    brandLink->setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    brandLink->onClick = [] { juce::ignoreUnused (juce::URL (makerWebPage).launchInDefaultBrowser()); };
+    brandLink->setComponentID ("brandLink");
+    addAndMakeVisible (*brandLink);
+
+    presetMenu = std::make_unique<PresetMenuComponent>();
+    presetMenu->setComponentID ("presetMenu");
+    addChildComponent (*presetMenu);
+
+    deleteConfirm = std::make_unique<PresetDeleteConfirmComponent>();
+    deleteConfirm->setComponentID ("deleteConfirm");
+    addChildComponent (*deleteConfirm);
+
+    // The framework's own windows (menus, warnings, the file browser) take the editor's colours.
+    const auto text = textColour;
+    const std::pair<int, juce::Colour> windowColours[] = {
+        { juce::PopupMenu::backgroundColourId, canvasColour },
+        { juce::PopupMenu::textColourId, text },
+        { juce::PopupMenu::highlightedBackgroundColourId, text.withAlpha (static_cast<juce::uint8> (0x24)) },
+        { juce::PopupMenu::highlightedTextColourId, text },
+        { juce::AlertWindow::backgroundColourId, canvasColour },
+        { juce::AlertWindow::textColourId, text },
+        { juce::AlertWindow::outlineColourId, text.withAlpha (static_cast<juce::uint8> (0x3D)) },
+        { juce::DirectoryContentsDisplayComponent::highlightColourId, text.withAlpha (static_cast<juce::uint8> (0x24)) },
+        { juce::DirectoryContentsDisplayComponent::textColourId, text.withAlpha (static_cast<juce::uint8> (0xEB)) },
+        { juce::DirectoryContentsDisplayComponent::highlightedTextColourId, text },
+        { juce::FileBrowserComponent::currentPathBoxBackgroundColourId, canvasColour },
+        { juce::FileBrowserComponent::currentPathBoxTextColourId, text },
+        { juce::FileBrowserComponent::currentPathBoxArrowColourId, text.withAlpha (static_cast<juce::uint8> (0xD9)) },
+        { juce::FileBrowserComponent::filenameBoxBackgroundColourId, canvasColour },
+        { juce::FileBrowserComponent::filenameBoxTextColourId, text },
+    };
+
+    for (const auto& [id, colour] : windowColours)
+        lookAndFeel.setColour (id, colour);
+
+    for (const auto& setup : knobSetups)
+        attachSlider (setup.parameterId, this->*setup.knob);
+
+    for (const auto& setup : knobSetups)
+        if (setup.anchor.has_value())
+            (this->*setup.knob).slider.getProperties().set ("anchorValue", *setup.anchor);
+
+    // The value boxes read the accent from their slider, so this also colours them.
+    for (const auto& setup : knobSetups)
+    {
+        auto& knob = this->*setup.knob;
+        knob.slider.setColour (juce::Slider::thumbColourId, setup.accent.value_or (accentForCaption (knob.label.getText())));
+    }
+
+    for (const auto& setup : toggleSetups)
+        if (audioProcessor.parameters.getParameter (setup.parameterId) != nullptr)
+            buttonAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
+                audioProcessor.parameters, setup.parameterId, setup.button));
+
+    presetEntries.push_back ({ "Default", {}, true });
+    presetButton.setButtonText (currentPresetName.isNotEmpty() ? currentPresetName : juce::String ("Default"));
+
+    setOpaque (true);
+    setResizable (false, false);
+
+    // The whole window is kept as one image at the device scale, and only the areas whose
+    // components asked for a repaint are painted again: a host's full repaint is then one blit,
+    // where painting every knob, value box and caption afresh costs several milliseconds.
+    setBufferedToImage (true);
+
+    // Start at the scene's own size, so that a window that cannot be fitted (no display is known)
+    // is still laid out.
+    setSize (geometry::sceneWidthUnits, geometry::sceneHeightUnits);
+
+    syncEditorSizeToDisplayFit (true);
+    updateAnalyserActiveState();
+    updateGainReductionMeterActiveState();
+}
+
+VantrelSAudioProcessorEditor::~VantrelSAudioProcessorEditor()
+{
+    tearingDown = true;
+    updateAnalyserActiveState();
+    updateGainReductionMeterActiveState();
+
+    cancelPendingUpdate();
+    closeTransientWindows();
+
+    presetButton.onClick = nullptr;
+    brandLink->onClick = nullptr;
+
+    sliderAttachments.clear();
+    buttonAttachments.clear();
+
+    for (auto* knob :
+         { &inputGainKnob, &driveKnob, &spreadKnob, &lowShelfFreqKnob, &lowShelfGainKnob, &lowMidFreqKnob, &lowMidGainKnob,
+           &presenceFreqKnob, &presenceGainKnob, &airFreqKnob, &airGainKnob, &gateThresholdKnob, &compThresholdKnob,
+           &compRatioKnob, &compAttackKnob, &compReleaseKnob, &hpfFreqKnob, &lpfFreqKnob, &outputGainKnob })
+        knob->slider.setLookAndFeel (nullptr);
+
+    for (auto* toggle : { &driveToggle, &hpfToggle, &lpfToggle, &gateToggle })
+        toggle->setLookAndFeel (nullptr);
+
+    // Children first, the model they point to last.
+    brandLink.reset();
+    deleteConfirm.reset();
+    presetMenu.reset();
+    outputLevelMeter.reset();
+    inputLevelMeter.reset();
+    gainReductionMeter.reset();
+    filterDisplay.reset();
+    eqDisplay.reset();
+    analyserModel.reset();
+
+    setLookAndFeel (nullptr);
+}
+
+//==============================================================================
+void VantrelSAudioProcessorEditor::configureSlider (KnobControl& knob)
+{
+    auto& slider = knob.slider;
+    slider.setSliderStyle (juce::Slider::RotaryVerticalDrag);
+    slider.setRotaryParameters (juce::MathConstants<float>::pi * 1.2f, juce::MathConstants<float>::pi * 2.8f, true);
+    slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 68, 13);
+    slider.setTextBoxIsEditable (true);
+    slider.setMouseDragSensitivity (150);
+    slider.setVelocityBasedMode (false);
+    slider.setColour (juce::Slider::textBoxTextColourId, textColour);
+    slider.setLookAndFeel (&lookAndFeel);
+
+    auto& label = knob.label;
+    label.setJustificationType (juce::Justification::centred);
+    label.setColour (juce::Label::textColourId, textColour);
+    label.setFont (compat::makeFont (painter_helpers::sansSerif (10.5f, juce::Font::bold)));
+}
+
+void VantrelSAudioProcessorEditor::attachSlider (const juce::String& parameterID, KnobControl& knob)
+{
+    // An unknown ID leaves the knob unbound rather than failing.
+    if (audioProcessor.parameters.getParameter (parameterID) == nullptr)
+        return;
+
+    sliderAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
+        audioProcessor.parameters, parameterID, knob.slider));
+}
+
+//==============================================================================
+void VantrelSAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
+{
+    if (deleteConfirm != nullptr && deleteConfirm->isVisible())
+        return;
+
+    if (presetMenu == nullptr || ! presetMenu->isVisible())
+        return;
+
+    const auto scale = juce::jmax (getCurrentSceneScale(), 0.001f);
+    const auto scenePosition = (event.position - getInterfaceOrigin()) / scale;
+    const juce::Point<int> p (juce::roundToInt (scenePosition.x), juce::roundToInt (scenePosition.y));
+
+    // The button's own click toggles the menu; a click inside the menu is the menu's.
+    if (presetButton.getBounds().contains (p) || presetMenu->getBounds().contains (p))
+        return;
+
+    presetMenu->setVisible (false);
+}
+
+void VantrelSAudioProcessorEditor::showPresetMenu()
+{
+    if (presetMenu->isVisible())
+    {
+        presetMenu->setVisible (false);
+        return;
+    }
+
+    auto hideMenu = [this] { presetMenu->setVisible (false); };
+
+    std::vector<PresetMenuComponent::Item> rows;
+    rows.push_back ({ "Default", true, currentPresetFile.getFullPathName().isEmpty(), false, hideMenu });
+
+    for (const auto& entry : presetEntries)
+        if (! entry.isBuiltInDefault)
+            rows.push_back ({ entry.name, true, entry.file == currentPresetFile, false, hideMenu });
+
+    rows.push_back ({ {}, false, false, true, {} });
+    rows.push_back ({ "Save as Preset...", true, false, false, hideMenu });
+    rows.push_back ({ "Delete Preset", currentPresetFile.existsAsFile(), false, false, hideMenu });
+
+    presetMenu->setItems (std::move (rows));
+    resized();
+    presetMenu->setVisible (true);
+    presetMenu->toFront (false);
+}
+
+//==============================================================================
+void VantrelSAudioProcessorEditor::updateAnalyserActiveState()
+{
+    const auto active = ! tearingDown && isShowing();
+    audioProcessor.analyserActive.exchange (active);
+
+    if (analyserModel != nullptr && analyserModel->isActive() != active)
+        analyserModel->setActive (active);
+}
+
+void VantrelSAudioProcessorEditor::updateGainReductionMeterActiveState()
+{
+    // Once tearing down, the meters are stopped whatever the window shows.
+    const auto active = ! tearingDown && isShowing();
+
+    if (gainReductionMeter != nullptr && gainReductionMeter->isActive() != active)
+        gainReductionMeter->setActive (active);
+
+    for (auto* meter : { inputLevelMeter.get(), outputLevelMeter.get() })
+        if (meter != nullptr && meter->isActive() != active)
+            meter->setActive (active);
+}
+
+void VantrelSAudioProcessorEditor::handleAsyncUpdate()
+{
+    updateAnalyserActiveState();
+    updateGainReductionMeterActiveState();
+
+    if (! tearingDown && isShowing())
+        syncEditorSizeToDisplayFit (false);
+}
+
+void VantrelSAudioProcessorEditor::closeTransientWindows()
+{
+    if (closingTransientWindows)
+        return;
+
+    const juce::ScopedValueSetter<bool> closing (closingTransientWindows, true);
+
+    if (presetMenu != nullptr)
+        presetMenu->setVisible (false);
+
+    if (deleteConfirm != nullptr)
+        deleteConfirm->setVisible (false);
+
+    if (presetMenu != nullptr)
+        presetMenu->clearItems();
+
+    if (deleteConfirm != nullptr)
+    {
+        deleteConfirm->onConfirm = nullptr;
+        deleteConfirm->onCancel = nullptr;
+    }
+
+    // Destroying the chooser closes a save dialog that is still open.
+    fileChooser.reset();
+
+    for (auto& window : alertWindows)
+    {
+        window->setLookAndFeel (nullptr);
+        window->exitModalState (0);
+    }
+
+    while (! alertWindows.empty())
+        alertWindows.pop_back();
+}
+
+//==============================================================================
+void VantrelSAudioProcessorEditor::visibilityChanged()
+{
+    updateAnalyserActiveState();
+    updateGainReductionMeterActiveState();
+
+    if (isShowing())
+    {
+        syncEditorSizeToDisplayFit (false);
+        return;
+    }
+
+    // Fit again when the window comes back, even if it would not have to shrink.
+    sizeSyncPending = true;
+    closeTransientWindows();
+}
+
+void VantrelSAudioProcessorEditor::parentHierarchyChanged() { visibilityChanged(); }
+
+void VantrelSAudioProcessorEditor::moved()
+{
+    if (isShowing())
+        syncEditorSizeToDisplayFit (false);
+    else
+        sizeSyncPending = true;
+}
+
+void VantrelSAudioProcessorEditor::setScaleFactor (float newScale)
+{
+    if (! std::isfinite (newScale) || newScale <= 0.0f)
+        return;
+
+    // The host's factor only asks for a new fit; the window's own transform stays at 1, because the
+    // scene is scaled by the children's transforms.
+    hostScaleFactor = juce::jlimit (0.5f, 4.0f, newScale);
+    sizeSyncPending = true;
+    juce::AudioProcessorEditor::setScaleFactor (1.0f);
+    syncEditorSizeToDisplayFit (true);
+    triggerAsyncUpdate();
+    clearImageCaches();
+    repaint();
+}
+
+void VantrelSAudioProcessorEditor::syncEditorSizeToDisplayFit (bool force)
+{
+    if (tearingDown)
+        return;
+
+    const auto safeBounds = getSafeEditorAvailableBounds();
+
+    if (safeBounds.getWidth() <= 0 || safeBounds.getHeight() <= 0)
+    {
+        sizeSyncPending = true;
+        return;
+    }
+
+    if (safeBounds != lastSafeBounds || force || std::abs (hostScaleFactor - lastHostScaleFactor) > 0.001f)
+        sizeSyncPending = true;
+
+    const auto fit = geometry::fitScaleForSafeBounds (safeBounds);
+
+    // A window that fits is never enlarged without a reason.
+    if (force || sizeSyncPending || getCurrentSceneScale() > fit)
+    {
+        const auto scale = juce::jmin (fit, geometry::fitScaleForSafeBounds (getSafeEditorAvailableBounds()));
+        interfaceScale = scale;
+        const auto target = geometry::editorSizeForScale (scale);
+
+        if (getWidth() == target.x && getHeight() == target.y)
+        {
+            resized();
+            repaint();
+        }
+        else
+        {
+            setBounds (getX(), getY(), target.x, target.y);
+        }
+    }
+
+    lastSafeBounds = safeBounds;
+    lastHostScaleFactor = hostScaleFactor;
+    sizeSyncPending = ! isShowing();
+}
+
+juce::Rectangle<int> VantrelSAudioProcessorEditor::getSafeEditorAvailableBounds() const
+{
+    std::vector<juce::Rectangle<int>> ancestors;
+
+    for (auto* parent = getParentComponent(); parent != nullptr; parent = parent->getParentComponent())
+        ancestors.push_back (parent->getScreenBounds());
+
+    return geometry::safeEditorBounds (displayListSource ? displayListSource() : geometry::desktopDisplays(), getScreenBounds(),
+                                       ancestors);
+}
+
+float VantrelSAudioProcessorEditor::getCurrentSceneScale() const noexcept
+{
+    return geometry::sceneScaleForSize (getWidth(), getHeight(), interfaceScale);
+}
+
+float VantrelSAudioProcessorEditor::getDeviceScale() const
+{
+    const auto* peer = getPeer();
+    const auto platformScale = peer != nullptr ? static_cast<float> (peer->getPlatformScaleFactor())
+                                               : juce::Desktop::getInstance().getGlobalScaleFactor();
+    return juce::Component::getApproximateScaleFactorForComponent (this) * platformScale;
+}
+
+juce::Point<float> VantrelSAudioProcessorEditor::getInterfaceOrigin() const
+{
+    return geometry::interfaceOrigin (getWidth(), getHeight(), getCurrentSceneScale(), getDeviceScale());
+}
+
+void VantrelSAudioProcessorEditor::resized()
+{
+    interfaceScale = getCurrentSceneScale();
+    clearImageCaches();
+
+    for (size_t i = 0; i < sectionRectangles.size(); ++i)
+        sectionRectangles[i] = sceneRect (sectionLayout[i]);
+
+    // Every position is in scene units; the transform below does all the scaling.
+    struct KnobPlacement
+    {
+        KnobControl VantrelSAudioProcessorEditor::*knob;
+        int labelX, sliderX, labelY, labelWidth;
+    };
+
+    static constexpr KnobPlacement knobPlacements[] = {
+        { &VantrelSAudioProcessorEditor::inputGainKnob, 22, 67, 81, 166 },
+        { &VantrelSAudioProcessorEditor::driveKnob, 196, 241, 81, 167 },
+        { &VantrelSAudioProcessorEditor::spreadKnob, 371, 416, 81, 167 },
+        { &VantrelSAudioProcessorEditor::lowShelfFreqKnob, 9, 45, 201, 148 },
+        { &VantrelSAudioProcessorEditor::lowShelfGainKnob, 402, 438, 201, 148 },
+        { &VantrelSAudioProcessorEditor::lowMidFreqKnob, 9, 45, 271, 148 },
+        { &VantrelSAudioProcessorEditor::lowMidGainKnob, 402, 438, 271, 148 },
+        { &VantrelSAudioProcessorEditor::presenceFreqKnob, 9, 45, 341, 148 },
+        { &VantrelSAudioProcessorEditor::presenceGainKnob, 402, 438, 341, 148 },
+        { &VantrelSAudioProcessorEditor::airFreqKnob, 9, 45, 411, 148 },
+        { &VantrelSAudioProcessorEditor::airGainKnob, 402, 438, 411, 148 },
+        { &VantrelSAudioProcessorEditor::compThresholdKnob, 22, 111, 519, 254 },
+        { &VantrelSAudioProcessorEditor::gateThresholdKnob, 214, 242, 519, 132 },
+        { &VantrelSAudioProcessorEditor::compRatioKnob, 284, 373, 519, 254 },
+        { &VantrelSAudioProcessorEditor::compAttackKnob, 22, 111, 603, 254 },
+        { &VantrelSAudioProcessorEditor::compReleaseKnob, 284, 373, 603, 254 },
+        { &VantrelSAudioProcessorEditor::hpfFreqKnob, 22, 111, 711, 254 },
+        { &VantrelSAudioProcessorEditor::lpfFreqKnob, 284, 373, 711, 254 },
+        { &VantrelSAudioProcessorEditor::outputGainKnob, 210, 242, 831, 140 },
+    };
+
+    std::vector<juce::Component*> sceneChildren;
+
+    for (const auto& placement : knobPlacements)
+    {
+        auto& knob = this->*placement.knob;
+        knob.label.setBounds (placement.labelX, placement.labelY, placement.labelWidth, knobLabelHeight);
+        knob.slider.setBounds (placement.sliderX, placement.labelY + knobLabelHeight, knobSliderWidth, knobSliderHeight);
+        sceneChildren.push_back (&knob.label);
+        sceneChildren.push_back (&knob.slider);
+    }
+
+    const std::pair<juce::Component*, juce::Rectangle<int>> placements[] = {
+        { &presetButton, { 382, 10, 156, 24 } },
+        { brandLink.get(), { 190, 11, 180, 18 } },
+        { &driveToggle, { 260, 151, 38, 14 } },
+        { eqDisplay.get(), { 155, 205, 249, 273 } },
+        { gainReductionMeter.get(), { 225, 625, 110, 37 } },
+        { &gateToggle, { 261, 598, 38, 14 } },
+        { filterDisplay.get(), { 195, 715, 170, 75 } },
+        { &hpfToggle, { 130, 781, 38, 14 } },
+        { &lpfToggle, { 392, 781, 38, 14 } },
+        { inputLevelMeter.get(), { 39, 849, 150, 48 } },
+        { outputLevelMeter.get(), { 371, 849, 150, 48 } },
+        { presetMenu.get(), { 306, 40, 232, PresetMenuComponent::getHeightForItems (presetMenu->getItems()) } },
+        { deleteConfirm.get(), { 0, 0, geometry::sceneWidthUnits, geometry::sceneHeightUnits } },
+    };
+
+    for (const auto& [child, bounds] : placements)
+    {
+        child->setBounds (bounds);
+        sceneChildren.push_back (child);
+    }
+
+    // The menu and the prompt lie over everything else.
+    presetMenu->toFront (false);
+    deleteConfirm->toFront (false);
+
+    const auto scale = interfaceScale;
+    const auto origin = getInterfaceOrigin();
+    const juce::AffineTransform sceneTransform (scale, 0.0f, origin.x, 0.0f, scale, origin.y);
+
+    for (auto* child : sceneChildren)
+        child->setTransform (sceneTransform);
+}
+
+//==============================================================================
+float VantrelSAudioProcessorEditor::getCacheImageScale() const
+{
+    return geometry::cacheImageScale (hostScaleFactor, getCurrentSceneScale(), getDeviceScale());
+}
+
+void VantrelSAudioProcessorEditor::clearImageCaches()
+{
+    backgroundImage = {};
+    backgroundImageKey = {};
+    overlayImage = {};
+    overlayImageKey = {};
+}
+
+void VantrelSAudioProcessorEditor::placeCachedImage (juce::Graphics& g, const juce::Image& image) const
+{
+    if (image.isNull())
+        return;
+
+    const auto scale = getCurrentSceneScale();
+    const auto origin = getInterfaceOrigin();
+
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.addTransform (juce::AffineTransform (scale, 0.0f, origin.x, 0.0f, scale, origin.y));
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+    g.drawImageTransformed (image, juce::AffineTransform::scale (sceneWidthF / static_cast<float> (image.getWidth()),
+                                                                 sceneHeightF / static_cast<float> (image.getHeight())));
+}
+
+namespace
+{
+// Renders a layer of the scene into a cleared image at the given resolution, unless the cached one
+// was rendered at the same resolution.
+template <typename Draw>
+void refreshCachedLayer (juce::Image& image, std::array<int, 3>& key, int scaleKeyBase, float imageScale, Draw&& draw)
+{
+    const auto width = juce::jmax (juce::roundToInt (sceneWidthF * imageScale), 1);
+    const auto height = juce::jmax (juce::roundToInt (sceneHeightF * imageScale), 1);
+    const std::array<int, 3> wanted { juce::roundToInt (256.0f * imageScale) + scaleKeyBase, width, height };
+
+    if (image.isValid() && key == wanted)
+        return;
+
+    image = juce::Image (juce::Image::ARGB, width, height, true);
+    key = wanted;
+
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (imageScale));
+    draw (g);
+}
+} // namespace
+
+void VantrelSAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    // Also covers any part of a forced larger window outside the scene.
+    g.fillAll (canvasColour);
+
+    refreshCachedLayer (backgroundImage, backgroundImageKey, backgroundScaleKeyBase, getCacheImageScale(),
+                        [this] (juce::Graphics& ig) { drawStaticEditorChrome (ig); });
+    placeCachedImage (g, backgroundImage);
+}
+
+void VantrelSAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
+{
+    refreshCachedLayer (overlayImage, overlayImageKey, overlayScaleKeyBase, getCacheImageScale(),
+                        [] (juce::Graphics& ig) { editor_chrome::drawOverlay (ig); });
+    placeCachedImage (g, overlayImage);
+}
+
+void VantrelSAudioProcessorEditor::drawStaticEditorChrome (juce::Graphics& g) const
+{
+    editor_chrome::drawBackground (g, sectionRectangles);
+}

@@ -1,0 +1,173 @@
+#pragma once
+
+#include "PluginProcessor.h"
+#include "editor/EditorChrome.h"
+#include "editor/EditorGeometry.h"
+#include "lookandfeel/VantrelLookAndFeel.h"
+
+#include <juce_gui_extra/juce_gui_extra.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class BrandLinkButton;
+class EqDisplayComponent;
+class FilterDisplayComponent;
+class GainReductionMeterComponent;
+class PresetDeleteConfirmComponent;
+class PresetMenuComponent;
+class SharedSpectrumAnalyserModel;
+class SignalLevelMeterComponent;
+
+// The plug-in's window. It builds the knobs, switches, displays and meters, attaches them to the
+// processor's parameters, lays them out on the 560 x 924 scene and shows that scene scaled to fit
+// the display, and paints the metal face behind them. It observes the processor; the processor
+// knows nothing of it, apart from the flag that switches the analyser feed on while it shows.
+//
+// Message thread only, like every member here.
+class VantrelSAudioProcessorEditor final : public juce::AudioProcessorEditor, private juce::AsyncUpdater
+{
+public:
+    // Where the editor learns which displays exist; the desktop's by default. Another source lets
+    // the window's sizing be tried against displays that are not there.
+    using DisplayListSource = std::function<vantrel::editor_geometry::DisplayList()>;
+
+    explicit VantrelSAudioProcessorEditor (VantrelSAudioProcessor&);
+    VantrelSAudioProcessorEditor (VantrelSAudioProcessor&, DisplayListSource);
+    ~VantrelSAudioProcessorEditor() override;
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
+    void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
+    void resized() override;
+    void moved() override;
+    void setScaleFactor (float newScale) override;
+    void handleAsyncUpdate() override;
+
+    // Starts the analyser model while the editor shows and stops it otherwise; tells the processor
+    // whether to feed it.
+    void updateAnalyserActiveState();
+
+    // The same for the three meters.
+    void updateGainReductionMeterActiveState();
+
+    // Closes everything temporary: the preset menu, the delete prompt, the save dialog and any
+    // warning. Safe to re-enter (a closing window may call back); the inner call does nothing.
+    void closeTransientWindows();
+
+    // Fits the window to the display. Without `force` a window that already fits is left alone,
+    // unless the display or host scale changed or a fit is due after the window was hidden.
+    void syncEditorSizeToDisplayFit (bool force);
+
+    // The screen area the window may fill; empty when no display is known.
+    juce::Rectangle<int> getSafeEditorAvailableBounds() const;
+
+    // Where the scene's top-left corner lies in the editor.
+    juce::Point<float> getInterfaceOrigin() const;
+
+    // The section panels in scene units, in the order of editor_chrome::sectionTitles.
+    const std::array<juce::Rectangle<int>, vantrel::editor_chrome::numSections>& getSectionBounds() const noexcept
+    {
+        return sectionRectangles;
+    }
+
+private:
+    // One known preset: the built-in default (no file) or a preset file.
+    struct PresetEntry
+    {
+        juce::String name;
+        juce::File file;
+        bool isBuiltInDefault = false;
+    };
+
+    // A knob: a rotary slider with its caption. Not a component of its own; the editor adds both parts.
+    struct KnobControl
+    {
+        explicit KnobControl (const juce::String& caption);
+
+        juce::Slider slider;
+        juce::Label label;
+    };
+
+    void configureSlider (KnobControl&);
+    void attachSlider (const juce::String& parameterID, KnobControl&);
+    void showPresetMenu();
+    float getCurrentSceneScale() const noexcept;
+    float getDeviceScale() const;
+    float getCacheImageScale() const;
+    void clearImageCaches();
+    void placeCachedImage (juce::Graphics&, const juce::Image&) const;
+    void drawStaticEditorChrome (juce::Graphics&) const;
+
+    VantrelSAudioProcessor& audioProcessor;
+    VantrelLookAndFeel lookAndFeel;
+
+    KnobControl inputGainKnob { "GAIN" };
+    KnobControl driveKnob { "DRIVE" };
+    KnobControl spreadKnob { "DEPTH" };
+    KnobControl lowShelfFreqKnob { "LOW FREQ" };
+    KnobControl lowShelfGainKnob { "LOW GAIN" };
+    KnobControl lowMidFreqKnob { "BODY FREQ" };
+    KnobControl lowMidGainKnob { "BODY GAIN" };
+    KnobControl presenceFreqKnob { "PRES FREQ" };
+    KnobControl presenceGainKnob { "PRES GAIN" };
+    KnobControl airFreqKnob { "AIR FREQ" };
+    KnobControl airGainKnob { "AIR GAIN" };
+    KnobControl gateThresholdKnob { "GATE" };
+    KnobControl compThresholdKnob { "THRESHOLD" };
+    KnobControl compRatioKnob { "RATIO" };
+    KnobControl compAttackKnob { "ATTACK" };
+    KnobControl compReleaseKnob { "RELEASE" };
+    KnobControl hpfFreqKnob { "HPF" };
+    KnobControl lpfFreqKnob { "LPF" };
+    KnobControl outputGainKnob { "OUTPUT" };
+
+    juce::ToggleButton driveToggle, hpfToggle, lpfToggle, gateToggle;
+    juce::TextButton presetButton;
+    std::unique_ptr<BrandLinkButton> brandLink;
+
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> sliderAttachments;
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
+
+    std::unique_ptr<SharedSpectrumAnalyserModel> analyserModel;
+    std::unique_ptr<EqDisplayComponent> eqDisplay;
+    std::unique_ptr<FilterDisplayComponent> filterDisplay;
+    std::unique_ptr<GainReductionMeterComponent> gainReductionMeter;
+    std::unique_ptr<SignalLevelMeterComponent> inputLevelMeter, outputLevelMeter;
+
+    // Sizing: the scene scale last applied, the host's scale factor limited to 0.5...4, whether a
+    // fit is due even if the window is not too large, and what the last fit saw.
+    float interfaceScale = 1.0f;
+    float hostScaleFactor = 1.0f;
+    bool sizeSyncPending = true;
+    std::array<juce::Rectangle<int>, vantrel::editor_chrome::numSections> sectionRectangles;
+    juce::Rectangle<int> lastSafeBounds;
+    float lastHostScaleFactor = 1.0f;
+
+    bool closingTransientWindows = false; // only while closeTransientWindows runs
+    bool tearingDown = false;             // set first thing in the destructor, never cleared
+
+    // The static face and the overlay, rendered at the device scale. A key holds the scale key and
+    // the image's pixel size; an empty cache has a null image and a zero key.
+    using CacheKey = std::array<int, 3>;
+    juce::Image backgroundImage;
+    CacheKey backgroundImageKey {};
+    juce::Image overlayImage;
+    CacheKey overlayImageKey {};
+
+    std::vector<PresetEntry> presetEntries;
+    juce::String currentPresetName { "Default" };
+    juce::File currentPresetFile;
+    std::unique_ptr<juce::FileChooser> fileChooser;
+    std::vector<std::unique_ptr<juce::AlertWindow>> alertWindows;
+    std::unique_ptr<PresetMenuComponent> presetMenu;
+    std::unique_ptr<PresetDeleteConfirmComponent> deleteConfirm;
+
+    DisplayListSource displayListSource;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantrelSAudioProcessorEditor)
+};

@@ -1,0 +1,199 @@
+#include "editor/EditorGeometry.h"
+
+#include <cmath>
+
+namespace vantrel::editor_geometry
+{
+namespace
+{
+constexpr auto sceneWidthF = static_cast<float> (sceneWidthUnits);
+constexpr auto sceneHeightF = static_cast<float> (sceneHeightUnits);
+
+bool hasArea (juce::Rectangle<int> r) noexcept { return r.getWidth() > 0 && r.getHeight() > 0; }
+
+// Rounds to the nearest device pixel, halves away from zero, and back into units.
+float snapToDevicePixel (float value, float pixelsPerUnit) noexcept { return std::round (value * pixelsPerUnit) / pixelsPerUnit; }
+
+// Whole units inside (shrink) or around (grow) an area that may be fractional.
+juce::Rectangle<int> wholeUnitsInside (juce::Rectangle<double> r) noexcept
+{
+    const auto left = static_cast<int> (std::ceil (r.getX()));
+    const auto top = static_cast<int> (std::ceil (r.getY()));
+    const auto right = static_cast<int> (std::floor (r.getRight()));
+    const auto bottom = static_cast<int> (std::floor (r.getBottom()));
+    return { left, top, juce::jmax (right - left, 0), juce::jmax (bottom - top, 0) };
+}
+
+juce::Rectangle<int> wholeUnitsAround (juce::Rectangle<double> r) noexcept
+{
+    const auto left = static_cast<int> (std::floor (r.getX()));
+    const auto top = static_cast<int> (std::floor (r.getY()));
+    const auto right = static_cast<int> (std::ceil (r.getRight()));
+    const auto bottom = static_cast<int> (std::ceil (r.getBottom()));
+    return { left, top, juce::jmax (right - left, 0), juce::jmax (bottom - top, 0) };
+}
+
+juce::Rectangle<int> withoutInsets (juce::Rectangle<int> area, const juce::BorderSize<int>& a,
+                                    const juce::BorderSize<int>& b) noexcept
+{
+    const auto left = area.getX() + a.getLeft() + b.getLeft();
+    const auto top = area.getY() + a.getTop() + b.getTop();
+    const auto right = area.getRight() - a.getRight() - b.getRight();
+    const auto bottom = area.getBottom() - a.getBottom() - b.getBottom();
+    return { left, top, right - left, bottom - top };
+}
+
+// A host wrapper that just fits the editor says nothing about the space the editor may take.
+bool isWrapperAroundEditor (juce::Rectangle<int> ancestor, juce::Rectangle<int> editor) noexcept
+{
+    return std::abs (ancestor.getWidth() - editor.getWidth()) <= 2 && std::abs (ancestor.getHeight() - editor.getHeight()) <= 2;
+}
+} // namespace
+
+float sceneScaleForSize (int width, int height, float storedScale) noexcept
+{
+    if (width < 1 || height < 1)
+        return storedScale;
+
+    const auto fit = juce::jmin (static_cast<float> (width) / sceneWidthF, static_cast<float> (height) / sceneHeightF);
+    return juce::jlimit (minimumInterfaceScale, maximumInterfaceScale, fit);
+}
+
+float fitScaleForSafeBounds (juce::Rectangle<int> safeBounds) noexcept
+{
+    if (safeBounds.isEmpty())
+        return 1.0f;
+
+    const auto fit = juce::jmin (static_cast<float> (safeBounds.getWidth()) / sceneWidthF,
+                                 static_cast<float> (safeBounds.getHeight()) / sceneHeightF);
+    return juce::jlimit (minimumInterfaceScale, maximumInterfaceScale, fitFraction * fit);
+}
+
+juce::Point<int> editorSizeForScale (float sceneScale) noexcept
+{
+    return { juce::roundToInt (sceneWidthF * sceneScale), juce::roundToInt (sceneHeightF * sceneScale) };
+}
+
+juce::Point<float> interfaceOrigin (int width, int height, float sceneScale, float deviceScale) noexcept
+{
+    const auto pixelsPerUnit = juce::jmax (deviceScale, 1.0f);
+    const auto x = (static_cast<float> (width) - sceneWidthF * sceneScale) * 0.5f;
+    const auto y = (static_cast<float> (height) - sceneHeightF * sceneScale) * 0.5f;
+    return { snapToDevicePixel (x, pixelsPerUnit), snapToDevicePixel (y, pixelsPerUnit) };
+}
+
+float cacheImageScale (float hostScaleFactor, float sceneScale, float deviceScale) noexcept
+{
+    const auto host = juce::jlimit (1.0f, 3.0f, hostScaleFactor);
+    return juce::jlimit (1.0f, 3.0f, host * sceneScale * deviceScale);
+}
+
+//==============================================================================
+DisplayList desktopDisplays()
+{
+    const auto& displays = juce::Desktop::getInstance().getDisplays().displays;
+    return { displays.begin(), displays.end() };
+}
+
+const juce::Displays::Display* findDisplayForArea (const DisplayList& displays, juce::Rectangle<int> area) noexcept
+{
+    const juce::Displays::Display* found = nullptr;
+    auto largest = -1;
+
+    for (const auto& display : displays)
+    {
+        const auto overlap = display.totalArea.getIntersection (area);
+        const auto size = overlap.getWidth() * overlap.getHeight();
+
+        if (size >= largest)
+        {
+            largest = size;
+            found = &display;
+        }
+    }
+
+    return found;
+}
+
+const juce::Displays::Display* findMainDisplay (const DisplayList& displays) noexcept
+{
+    for (const auto& display : displays)
+        if (display.isMain)
+            return &display;
+
+    return nullptr;
+}
+
+juce::Rectangle<int> usableDisplayArea (const juce::Displays::Display& display) noexcept
+{
+    const auto userArea = display.userArea.toDouble();
+
+    if (userArea.getWidth() <= 0.0 || userArea.getHeight() <= 0.0)
+        return {};
+
+    auto area = withoutInsets (wholeUnitsInside (userArea), display.safeAreaInsets, display.keyboardInsets);
+
+    // Insets that swallow the whole display are not believed.
+    if (area.getWidth() < 1 || area.getHeight() < 1)
+        area = wholeUnitsAround (userArea);
+
+    const auto total = display.totalArea.toDouble();
+    const auto pixelWidth = std::round (total.getWidth() * display.scale);
+    const auto pixelHeight = std::round (total.getHeight() * display.scale);
+
+    if (pixelWidth > 0.0 && pixelHeight > 0.0 && display.scale > 0.0)
+    {
+        area.setWidth (juce::jmin (area.getWidth(), juce::roundToInt (pixelWidth / display.scale)));
+        area.setHeight (juce::jmin (area.getHeight(), juce::roundToInt (pixelHeight / display.scale)));
+    }
+
+    return area;
+}
+
+juce::Rectangle<int> safeEditorBounds (const DisplayList& displays, juce::Rectangle<int> editorScreenBounds,
+                                       const std::vector<juce::Rectangle<int>>& ancestorScreenBounds)
+{
+    const juce::Displays::Display* display = nullptr;
+
+    if (! editorScreenBounds.isEmpty())
+        display = findDisplayForArea (displays, editorScreenBounds);
+
+    if (display == nullptr && ! ancestorScreenBounds.empty())
+        display = findDisplayForArea (displays, ancestorScreenBounds.front());
+
+    if (display == nullptr)
+        display = findMainDisplay (displays);
+
+    if (display == nullptr)
+        return {};
+
+    auto area = usableDisplayArea (*display);
+
+    if (! hasArea (area))
+        return {};
+
+    for (const auto& ancestor : ancestorScreenBounds)
+    {
+        if (ancestor.isEmpty())
+            continue;
+
+        if (! editorScreenBounds.isEmpty() && isWrapperAroundEditor (ancestor, editorScreenBounds))
+            continue;
+
+        const auto inside = area.getIntersection (ancestor);
+
+        if (hasArea (inside))
+            area = inside;
+    }
+
+    const auto marginX = juce::jmin (juce::jmax (area.getWidth() / 8, 0), 32);
+    const auto marginTop = juce::jmin (juce::jmax (area.getHeight() / 8, 0), 48);
+    const auto marginBottom = juce::jmin (juce::jmax (area.getHeight() / 8, 0), 64);
+
+    if (area.getWidth() - 2 * marginX > 0 && area.getHeight() - marginTop - marginBottom > 0)
+        return { area.getX() + marginX, area.getY() + marginTop, area.getWidth() - 2 * marginX,
+                 area.getHeight() - marginTop - marginBottom };
+
+    return area;
+}
+} // namespace vantrel::editor_geometry

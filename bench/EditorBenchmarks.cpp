@@ -1,0 +1,135 @@
+#include "PluginEditor.h"
+#include "editor/GainReductionMeterComponent.h"
+#include "editor/SignalLevelMeterComponent.h"
+
+#include <benchmark/benchmark.h>
+
+// Repaints of the editor, in microseconds per paint, as a host's window asks for them: the editor
+// sits in a parent (the host's wrapper) that paints it into an image of the window's size. The
+// argument is the device scale (1 or 2). The meters are lit, as while audio plays.
+namespace
+{
+struct EditorScene
+{
+    explicit EditorScene (float scale)
+    {
+        // No display: the editor keeps the scene at its own size, whatever screen the run has.
+        editor =
+            std::make_unique<VantrelSAudioProcessorEditor> (processor, [] { return vantrel::editor_geometry::DisplayList {}; });
+        stage.setTransform (juce::AffineTransform::scale (scale));
+        stage.setBounds (editor->getLocalBounds());
+        stage.addAndMakeVisible (*editor);
+        window.setSize (juce::roundToInt (560.0f * scale), juce::roundToInt (924.0f * scale));
+        window.addAndMakeVisible (stage);
+
+        processor.inputMeter.levelDb = -6.0f;
+        processor.outputMeter.levelDb = -9.0f;
+        processor.gainReductionDb = 4.0f;
+        lightMeter<SignalLevelMeterComponent> ("inputLevelMeter");
+        lightMeter<SignalLevelMeterComponent> ("outputLevelMeter");
+        lightMeter<GainReductionMeterComponent> ("gainReductionMeter");
+
+        target = juce::Image (juce::Image::ARGB, juce::roundToInt (560.0f * scale), juce::roundToInt (924.0f * scale), true);
+    }
+
+    ~EditorScene()
+    {
+        // The timers were started by hand; the editor stops what it started itself.
+        for (auto* id : { "inputLevelMeter", "outputLevelMeter", "gainReductionMeter" })
+            if (auto* timer = dynamic_cast<juce::Timer*> (editor->findChildWithID (id)))
+                timer->stopTimer();
+    }
+
+    template <typename Meter>
+    void lightMeter (const char* id)
+    {
+        if (auto* meter = dynamic_cast<Meter*> (editor->findChildWithID (id)))
+            meter->setActive (true); // takes one reading at once
+    }
+
+    // Paints the window, or only the given part of it, as the window's peer does.
+    void paint (juce::Rectangle<int> dirtyArea = {})
+    {
+        juce::Graphics g (target);
+
+        if (! dirtyArea.isEmpty())
+            g.reduceClipRegion (dirtyArea);
+
+        window.paintEntireComponent (g, false);
+    }
+
+    VantrelSAudioProcessor processor;
+    juce::Component window; // the host's window, in device pixels
+    juce::Component stage;  // the host's wrapper, which scales the editor to the device
+    std::unique_ptr<VantrelSAudioProcessorEditor> editor;
+    juce::Image target;
+};
+
+float scaleOf (const benchmark::State& state) { return static_cast<float> (state.range (0)); }
+
+// A full repaint with nothing changed, as after the window was covered: the editor's kept image.
+void editorRepaintWarm (benchmark::State& state)
+{
+    EditorScene scene (scaleOf (state));
+    scene.paint(); // fills the face, overlay and knob caches, and the window's image
+
+    for (auto _ : state)
+        scene.paint();
+}
+
+// A full repaint after everything was marked dirty, as after a resize: every child paints again,
+// from warm knob, face and overlay caches.
+void editorRepaintEverythingDirty (benchmark::State& state)
+{
+    EditorScene scene (scaleOf (state));
+    scene.paint();
+
+    for (auto _ : state)
+    {
+        scene.editor->repaint();
+        scene.paint();
+    }
+}
+
+// What one meter frame costs while audio plays (the meters tick up to 60 times a second): the
+// level moves by half an LED, the meter repaints what changed, and the window paints the meter's
+// area again, face, meter and overlay.
+void editorMeterFrame (benchmark::State& state)
+{
+    EditorScene scene (scaleOf (state));
+    scene.paint();
+    auto* meter = dynamic_cast<SignalLevelMeterComponent*> (scene.editor->findChildWithID ("inputLevelMeter"));
+    const auto dirtyArea = scene.window.getLocalArea (meter, meter->getLocalBounds()).expanded (1);
+    auto louder = false;
+
+    for (auto _ : state)
+    {
+        louder = ! louder;
+        scene.processor.inputMeter.peakDb = louder ? -6.0f : -7.5f;
+        meter->timerCallback();
+        scene.paint (dirtyArea);
+    }
+}
+
+// The first paint of a new editor: the face and overlay images and every knob's cache are rendered.
+void editorRepaintCold (benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto scene = std::make_unique<EditorScene> (scaleOf (state));
+        state.ResumeTiming();
+
+        scene->paint();
+
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+}
+} // namespace
+
+BENCHMARK (editorRepaintWarm)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+BENCHMARK (editorRepaintEverythingDirty)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+BENCHMARK (editorMeterFrame)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+BENCHMARK (editorRepaintCold)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond)->Iterations (10);

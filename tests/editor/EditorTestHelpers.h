@@ -1,0 +1,112 @@
+#pragma once
+
+#include "PluginEditor.h"
+#include "PluginProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Building editors, displays that are not there, real windows and mouse events for the editor tests.
+namespace editor_helpers
+{
+inline bool hasDisplay() { return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr; }
+
+// A display record as the framework reports one, at scale 1 unless given.
+inline juce::Displays::Display makeDisplay (juce::Rectangle<int> userArea, juce::BorderSize<int> safeInsets = {},
+                                            juce::BorderSize<int> keyboardInsets = {}, double scale = 1.0)
+{
+    juce::Displays::Display display {};
+    display.isMain = true;
+    display.totalArea = userArea;
+    display.userArea = userArea;
+    display.safeAreaInsets = safeInsets;
+    display.keyboardInsets = keyboardInsets;
+    display.topLeftPhysical = userArea.getTopLeft();
+    display.scale = scale;
+    display.dpi = 96.0 * scale;
+    return display;
+}
+
+// An editor that sees only the given displays (none: no display is known).
+inline std::unique_ptr<VantrelSAudioProcessorEditor> makeEditor (VantrelSAudioProcessor& processor,
+                                                                 vantrel::editor_geometry::DisplayList displays)
+{
+    return std::make_unique<VantrelSAudioProcessorEditor> (processor, [displays] { return displays; });
+}
+
+// The user area whose safe bounds (the area less its margins) are exactly width x height.
+inline juce::Rectangle<int> userAreaForSafeBounds (int width, int height)
+{
+    for (int h = height; h < height + 200; ++h)
+    {
+        const auto top = juce::jmin (h / 8, 48);
+        const auto bottom = juce::jmin (h / 8, 64);
+
+        if (h - top - bottom == height)
+        {
+            for (int w = width; w < width + 200; ++w)
+                if (w - 2 * juce::jmin (w / 8, 32) == width)
+                    return { 0, 0, w, h };
+        }
+    }
+
+    ADD_FAILURE() << "no user area gives safe bounds of " << width << " x " << height;
+    return {};
+}
+
+// Puts a component in a real window on the desktop for as long as this lives; under Xvfb that
+// window has no window manager, whose X errors the test application absorbs.
+class DesktopWindow
+{
+public:
+    explicit DesktopWindow (juce::Component& c)
+        : component (c)
+    {
+        component.addToDesktop (0);
+        component.setVisible (true);
+    }
+
+    ~DesktopWindow()
+    {
+        if (component.isOnDesktop())
+            component.removeFromDesktop();
+    }
+
+private:
+    juce::Component& component;
+};
+
+// Names a parameterised test case after its table row's `name`.
+template <typename Case>
+std::string caseName (const ::testing::TestParamInfo<Case>& testInfo)
+{
+    return testInfo.param.name;
+}
+
+// Prints a table row by its name in failure messages, instead of as raw bytes.
+template <typename Case>
+void printCaseName (const Case& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+template <typename ComponentType>
+ComponentType* findChild (juce::Component& parent, const juce::String& componentID)
+{
+    auto* child = dynamic_cast<ComponentType*> (parent.findChildWithID (componentID));
+    EXPECT_NE (child, nullptr) << componentID;
+    return child;
+}
+
+// A mouse event at a position in the component's own coordinates, as the framework delivers one.
+inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position,
+                                      juce::ModifierKeys modifiers = juce::ModifierKeys::leftButtonModifier)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, modifiers,
+                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                             juce::MouseInputSource::defaultTiltY, &component, &component, now, position, now, 1, false);
+}
+} // namespace editor_helpers
