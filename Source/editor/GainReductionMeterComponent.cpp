@@ -40,6 +40,7 @@ void GainReductionMeterComponent::setActive (bool shouldBeActive)
     holdReductionDb = 0.0f;
     holdTicks = 0;
     currentTimerHz = 0;
+    shownLeds = {};
     repaint();
 }
 
@@ -85,11 +86,10 @@ void GainReductionMeterComponent::timerCallback()
                                        busy ? vantrel::meter_face::busyTimerHz : vantrel::meter_face::restingTimerHz);
 
     if (std::abs (shownReductionDb - previousShown) > restBelowDb || std::abs (holdReductionDb - previousHold) > restBelowDb)
-        vantrel::meter_face::repaintChangedLeds (*this, stripStyle, previousShown, previousHold, shownReductionDb,
-                                                 holdReductionDb);
+        vantrel::meter_face::showReading (*this, stripStyle, shownLeds, shownReductionDb, holdReductionDb);
 }
 
 void GainReductionMeterComponent::paint (juce::Graphics& g)
 {
-    vantrel::meter_face::paint (g, *this, "GR", stripStyle, shownReductionDb, holdReductionDb);
+    vantrel::meter_face::paint (g, *this, "GR", stripStyle, shownLeds.lit, shownLeds.hold);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/MeterFace.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class VantrelSAudioProcessor;
@@ -36,6 +38,7 @@ private:
     int holdTicks = 0;
     int currentTimerHz = 0;
     bool active = false;
+    vantrel::meter_face::ShownLeds shownLeds; // what the pixels show, as of the last repaint asked for
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GainReductionMeterComponent)
 };

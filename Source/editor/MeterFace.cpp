@@ -35,10 +35,10 @@ void paint (juce::Graphics& g, const juce::Component& meter, const juce::String&
                       painter_helpers::sansSerif (9.5f, juce::Font::bold), juce::Justification::centred, textColour);
 }
 
-void repaintChangedLeds (juce::Component& meter, const StripStyle& style, float litBefore, float holdBefore, float litAfter,
-                         float holdAfter)
+void showReading (juce::Component& meter, const StripStyle& style, ShownLeds& shown, float litUnits, float holdUnits)
 {
-    const auto changed = led_strip::changedLeds (litBefore, holdBefore, litAfter, holdAfter);
+    const auto changed = led_strip::changedLeds (shown.lit, shown.hold, litUnits, holdUnits);
+    shown = { litUnits, holdUnits };
 
     if (changed.isEmpty())
         return;

@@ -22,10 +22,17 @@ struct StripStyle
 void paint (juce::Graphics& g, const juce::Component& meter, const juce::String& caption, const StripStyle& style, float litUnits,
             float holdUnits);
 
-// Repaints only the LEDs that look different after the reading moved; the well and the caption
-// stay as they are, and a lit meter moves one or two LEDs a frame.
-void repaintChangedLeds (juce::Component& meter, const StripStyle& style, float litBefore, float holdBefore, float litAfter,
-                         float holdAfter);
+// What the meter's pixels show, in LEDs. It changes only when the meter asks for a repaint, so
+// that every repaint, whole or partial, draws the same reading, and a partial one can start from
+// what is on screen.
+struct ShownLeds
+{
+    float lit = 0.0f, hold = 0.0f;
+};
+
+// Shows a new reading: repaints only the LEDs that look different from what is shown (a lit
+// meter moves one or two a frame; the well and the caption stay as they are).
+void showReading (juce::Component& meter, const StripStyle& style, ShownLeds& shown, float litUnits, float holdUnits);
 
 // Restarts the timer only when the pace really changes, so a steady meter keeps its phase.
 inline void setTimerRate (juce::Timer& timer, int& currentTimerHz, int wantedHz)

@@ -53,6 +53,7 @@ void SignalLevelMeterComponent::setActive (bool shouldBeActive)
     holdLevelDb = floorDb;
     holdTicks = 0;
     currentTimerHz = 0;
+    shownLeds = {};
     repaint();
 }
 
@@ -97,9 +98,8 @@ void SignalLevelMeterComponent::timerCallback()
                                        busy ? vantrel::meter_face::busyTimerHz : vantrel::meter_face::restingTimerHz);
 
     if (std::abs (shownLevelDb - previousShown) > repaintStepDb || std::abs (holdLevelDb - previousHold) > repaintStepDb)
-        vantrel::meter_face::repaintChangedLeds (*this, stripStyle(), ledUnitsForLevel (previousShown),
-                                                 ledUnitsForLevel (previousHold), ledUnitsForLevel (shownLevelDb),
-                                                 ledUnitsForLevel (holdLevelDb));
+        vantrel::meter_face::showReading (*this, stripStyle(), shownLeds, ledUnitsForLevel (shownLevelDb),
+                                          ledUnitsForLevel (holdLevelDb));
 }
 
 const vantrel::meter_face::StripStyle& SignalLevelMeterComponent::stripStyle() const noexcept
@@ -111,5 +111,5 @@ const vantrel::meter_face::StripStyle& SignalLevelMeterComponent::stripStyle() c
 
 void SignalLevelMeterComponent::paint (juce::Graphics& g)
 {
-    vantrel::meter_face::paint (g, *this, caption, stripStyle(), ledUnitsForLevel (shownLevelDb), ledUnitsForLevel (holdLevelDb));
+    vantrel::meter_face::paint (g, *this, caption, stripStyle(), shownLeds.lit, shownLeds.hold);
 }

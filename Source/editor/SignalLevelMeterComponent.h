@@ -45,6 +45,7 @@ private:
     int currentTimerHz = 0;
     bool isOutput;
     bool active = false;
+    vantrel::meter_face::ShownLeds shownLeds; // what the pixels show, as of the last repaint asked for
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SignalLevelMeterComponent)
 };

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -270,7 +271,7 @@ TEST_P (MeterBallistics, PartialRepaintsLeaveNoStalePixels)
     KeptWindow keptWindow;
     window.setSize (150, 48);
     keptWindow.setBounds (window.getLocalBounds());
-    keptWindow.setOpaque (true);
+    keptWindow.setOpaque (false);
     keptWindow.setBufferedToImage (true);
     window.addAndMakeVisible (keptWindow);
     meter.setBounds (keptWindow.getLocalBounds());
@@ -281,20 +282,25 @@ TEST_P (MeterBallistics, PartialRepaintsLeaveNoStalePixels)
 
     paintKept();
 
-    // Rises, a held peak, a fall, a jump past the strip's end and a drop to rest.
+    // Rises, a held peak, falls, a jump past the strip's end and a drop to rest; then a creep in
+    // steps smaller than a repaint is worth, across LED edges, while the hold sinks slowly.
     const float span = c.peak - c.rest;
-    const float readings[] = { 0.2f, 0.55f, 0.5f, 0.9f, 0.3f, 1.4f, 0.0f, 0.75f, 0.1f };
+    std::vector<float> readings { 0.2f, 0.55f, 0.5f, 0.9f, 0.3f, 1.4f, 0.0f, 0.75f, 0.1f };
 
-    for (int tick = 0; tick < 60; ++tick)
+    for (int step = 0; step < 80; ++step)
+        readings.push_back (0.62f + 0.0015f * static_cast<float> (step % 40));
+
+    for (const auto reading : readings)
     {
-        const auto reading = c.rest + span * readings[static_cast<size_t> (tick) % std::size (readings)];
-        probe->tick (reading, probe->takenPeakResetValue());
+        probe->tick (c.rest + span * reading, probe->takenPeakResetValue());
         paintKept();
     }
 
     const auto fresh =
         render_helpers::render (150, 48, 2.0f, [&] (juce::Graphics& g) { keptWindow.paintEntireComponent (g, false); });
-    EXPECT_LE (render_helpers::maxChannelDifference (paintKept(), fresh, fresh.getBounds()), 1);
+    // A stale LED or hold marker is off by a hundred levels and more. A few levels is how much
+    // the framework's antialiasing of gradients differs along the edge of a clip.
+    EXPECT_LE (render_helpers::maxChannelDifference (paintKept(), fresh, fresh.getBounds()), 8);
 
     keptWindow.removeChildComponent (&meter);
 }
