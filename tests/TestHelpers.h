@@ -31,12 +31,13 @@ inline std::unique_ptr<VantrelSAudioProcessor> makeProcessor (const ChannelLayou
     return processor;
 }
 
-// A folder of its own for each test, removed with everything in it.
+// A folder of its own for each test, removed with everything in it. The name is unique across
+// processes, since CTest runs tests in parallel.
 class ScratchFolder
 {
 public:
     ScratchFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vantrel-test", ""))
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("vantrel-test-" + juce::Uuid().toString()))
     {
         folder.createDirectory();
     }
