@@ -172,6 +172,32 @@ void drawGlassOverlay (juce::Graphics& g, juce::Rectangle<float> plotArea, juce:
     g.drawLine (left, top + h - px, w + left, top + h - px, px);
     g.drawLine (w + left - px, top, w + left - px, top + h, px);
 }
+void CachedGlassOverlay::draw (juce::Graphics& g, juce::Rectangle<float> plotArea, const juce::Component& component,
+                               float imageScale)
+{
+    const auto w = juce::jmax (juce::roundToInt (static_cast<float> (component.getWidth()) * imageScale), 1);
+    const auto h = juce::jmax (juce::roundToInt (static_cast<float> (component.getHeight()) * imageScale), 1);
+    const auto key = juce::roundToInt (256.0f * imageScale);
+    const auto origin = getSceneOrigin (component);
+
+    if (image.isNull() || w != width || h != height || key != scaleKey || origin != sceneOrigin)
+    {
+        image = juce::Image (juce::Image::ARGB, w, h, true);
+        width = w;
+        height = h;
+        scaleKey = key;
+        sceneOrigin = origin;
+
+        juce::Graphics ig (image);
+        ig.addTransform (juce::AffineTransform::scale (imageScale));
+        ig.reduceClipRegion (plotClip (plotArea));
+        drawGlassOverlay (ig, plotArea, origin, component);
+    }
+
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+    g.drawImageTransformed (image, juce::AffineTransform::scale (static_cast<float> (component.getWidth()) / static_cast<float> (w),
+                                                                 static_cast<float> (component.getHeight()) / static_cast<float> (h)));
+}
 } // namespace vantrel
 
 //==============================================================================
@@ -591,5 +617,5 @@ void EqDisplayComponent::paint (juce::Graphics& g)
     g.strokePath (curve, strokeOf (2.25f));
 
     drawHandles (g, plot);
-    vantrel::drawGlassOverlay (g, plot, vantrel::getSceneOrigin (*this), *this);
+    glass.draw (g, plot, *this, imageScale);
 }

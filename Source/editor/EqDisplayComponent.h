@@ -9,6 +9,34 @@
 class SharedSpectrumAnalyserModel;
 class VantrelSAudioProcessor;
 
+namespace vantrel
+{
+// The glass sheen both displays lay over their plot area as the last thing they paint. The scene
+// origin anchors its shade to the whole window, so neighbouring displays show matching slices.
+void drawGlassOverlay (juce::Graphics&, juce::Rectangle<float> plotArea, juce::Point<float> sceneOrigin,
+                       const juce::Component&);
+
+// The glass sheen of one display, rendered once per size, device scale and place in the scene and
+// blitted afterwards: it never changes with the display's contents, and drawing its gradients and
+// grain every frame would cost more than everything else a display paints.
+class CachedGlassOverlay
+{
+public:
+    void draw (juce::Graphics&, juce::Rectangle<float> plotArea, const juce::Component&, float imageScale);
+
+private:
+    juce::Image image;
+    int width = 0, height = 0, scaleKey = 0;
+    juce::Point<float> sceneOrigin;
+};
+
+// Pixels per unit of a display as it is shown now: the component's own scale times the platform's.
+float getDisplayDeviceScale (const juce::Component&);
+
+// A one-device-pixel rule drawn on the device grid, so a cached grid stays crisp at every scale.
+float snapToDevicePixel (float position, float deviceScale);
+} // namespace vantrel
+
 // The framed plot above the equaliser knobs: the summed response of the four bands on a
 // logarithmic axis (20 Hz to 20 kHz, +-18 dB), the shared analyser's spectrum under it, and one
 // draggable handle per band. Dragging a handle sets its band's frequency (horizontally) and gain
@@ -90,6 +118,7 @@ private:
     juce::Image backgroundCache;
     int cachedBackgroundWidth = 0, cachedBackgroundHeight = 0;
     int cachedBackgroundScaleKey = 0;
+    vantrel::CachedGlassOverlay glass;
 
     int hoveredBand = -1;
     int draggedBand = -1;
@@ -97,16 +126,3 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EqDisplayComponent)
 };
 
-namespace vantrel
-{
-// The glass sheen both displays lay over their plot area as the last thing they paint. The scene
-// origin anchors its shade to the whole window, so neighbouring displays show matching slices.
-void drawGlassOverlay (juce::Graphics&, juce::Rectangle<float> plotArea, juce::Point<float> sceneOrigin,
-                       const juce::Component&);
-
-// Pixels per unit of a display as it is shown now: the component's own scale times the platform's.
-float getDisplayDeviceScale (const juce::Component&);
-
-// A one-device-pixel rule drawn on the device grid, so a cached grid stays crisp at every scale.
-float snapToDevicePixel (float position, float deviceScale);
-} // namespace vantrel

@@ -442,5 +442,5 @@ void FilterDisplayComponent::paint (juce::Graphics& g)
     drawNode (g, plot, hpfNode, "HPF", { 7.0f, -16.0f }, hpfNodeColour);
     drawNode (g, plot, lpfNode, "LPF", { -31.0f, -16.0f }, vantrel::filterAccent);
 
-    vantrel::drawGlassOverlay (g, plot, vantrel::getSceneOrigin (*this), *this);
+    glass.draw (g, plot, *this, imageScale);
 }

@@ -3,6 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "editor/EqDisplayComponent.h"
+
 class SharedSpectrumAnalyserModel;
 class VantrelSAudioProcessor;
 
@@ -75,6 +77,7 @@ private:
     // The frame and grid, rendered once per size and device scale.
     juce::Image backgroundCache;
     int cachedBackgroundWidth = 0, cachedBackgroundHeight = 0, cachedBackgroundScaleKey = 0;
+    vantrel::CachedGlassOverlay glass;
 
     int hoveredNode = -1;
     int draggedNode = -1;
