@@ -1,3 +1,4 @@
+#include "AllocationTrap.h"
 #include "EditorTestHelpers.h"
 #include "PluginProcessor.h"
 #include "editor/SharedSpectrumAnalyserModel.h"
@@ -230,6 +231,26 @@ TEST (SpectrumAnalyser, AParameterChangeKeepsTheFastPaceForItsHighlightThenSlows
     rig.tick();
     EXPECT_EQ (rig.model.getCurrentTimerHz(), 30);
     EXPECT_EQ (rig.updates, 72) << "an idle tick repainted";
+}
+
+TEST (SpectrumAnalyser, ATickAllocatesNothing)
+{
+    AnalyserRig rig (44100.0);
+    Sine sine (440.0, 44100.0);
+    rig.push (sine.next (4096));
+    rig.tick(); // works out the bin spans for this rate
+    rig.model.onUpdate = nullptr;
+
+    for (const auto n : { 128, 800, 20000 })
+    {
+        rig.push (sine.next (n));
+        AllocationTrap::clear();
+        {
+            const AllocationTrap::Scope trap;
+            rig.tick();
+        }
+        EXPECT_EQ (AllocationTrap::eventCount(), 0u) << n << " samples";
+    }
 }
 
 TEST (SpectrumAnalyser, ReactivationKeepsTheLevelsAndTicksAtOnce)
