@@ -380,3 +380,37 @@ TEST (FilterDisplay, AVerticalDragWritesTheSameFrequencyInsideOneGesture)
     EXPECT_NEAR (plainValue (rig.processor, "lpfFreq"), 5000.0f, 0.05f);
 }
 } // namespace
+
+namespace
+{
+juce::Image paintFilterDisplay (FilterDisplayComponent& display)
+{
+    juce::Image image (juce::Image::ARGB, display.getWidth(), display.getHeight(), true);
+    juce::Graphics g (image);
+    display.paintEntireComponent (g, false);
+    return image;
+}
+
+float brightnessAt (const juce::Image& image, int x, int y) { return image.getPixelAt (x, y).getBrightness(); }
+
+TEST (FilterDisplay, ASwitchedOnFilterDarkensTheBandItRemoves)
+{
+    FilterRig rig;
+    setPlainValue (rig.processor, "hpfFreq", 2000.0f);
+    setPlainValue (rig.processor, "lpfFreq", 20000.0f);
+    const auto off = paintFilterDisplay (rig.display);
+
+    setPlainValue (rig.processor, "hpfEnabled", 1.0f);
+    const auto on = paintFilterDisplay (rig.display);
+
+    // Between the grid lines, well left of the node and below the curve's step.
+    const auto node = rig.node ("hpfFreq");
+    const auto y = juce::roundToInt (node.y - 15.0f);
+    const auto x = juce::roundToInt (node.x - 40.0f);
+    EXPECT_LT (brightnessAt (on, x, y), brightnessAt (off, x, y) - 0.02f);
+
+    // Right of the node nothing is removed: the LPF is still off.
+    const auto right = juce::roundToInt (node.x + 40.0f);
+    EXPECT_NEAR (brightnessAt (on, right, y), brightnessAt (off, right, y), 0.01f);
+}
+} // namespace
