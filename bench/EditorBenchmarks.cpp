@@ -1,8 +1,12 @@
 #include "PluginEditor.h"
+#include "editor/EqDisplayComponent.h"
 #include "editor/GainReductionMeterComponent.h"
+#include "editor/SharedSpectrumAnalyserModel.h"
 #include "editor/SignalLevelMeterComponent.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cmath>
 
 // Repaints of the editor, in microseconds per paint, as a host's window asks for them: the editor
 // sits in a parent (the host's wrapper) that paints it into an image of the window's size. The
@@ -127,8 +131,99 @@ void editorRepaintCold (benchmark::State& state)
         state.ResumeTiming();
     }
 }
+// Plays three tones and some noise into the analyser feed, as the audio thread does: `n` samples.
+void feedAnalyser (VantrelSAudioProcessor& processor, int n, juce::int64& position)
+{
+    int start1, size1, start2, size2;
+    processor.analyserFifo.prepareToWrite (n, start1, size1, start2, size2);
+
+    for (int i = 0; i < size1 + size2; ++i)
+    {
+        const auto t = static_cast<float> (position++) / 48000.0f;
+        const auto noise = static_cast<float> ((position * 1103515245 + 12345) & 0xFFFF) / 65536.0f - 0.5f;
+        const auto index = static_cast<size_t> (i < size1 ? start1 + i : start2 + i - size1);
+        processor.analyserBuffer[index] = 0.2f * std::sin (6.2831853f * 110.0f * t) + 0.1f * std::sin (6.2831853f * 2500.0f * t)
+                                          + 0.02f * noise;
+    }
+
+    processor.analyserFifo.finishedWrite (size1 + size2);
+}
+
+// One busy analyser tick at 60 Hz and 48 kHz: 800 new samples, one FFT, 512 levels. The feed's
+// own writing is included; it is a small part.
+void analyserTick (benchmark::State& state)
+{
+    VantrelSAudioProcessor processor;
+    processor.prepared = true;
+    processor.publishedSampleRate = 48000.0;
+    SharedSpectrumAnalyserModel model (processor);
+    model.setActive (true);
+    juce::int64 position = 0;
+
+    for (auto _ : state)
+    {
+        feedAnalyser (processor, 800, position);
+        model.timerCallback();
+    }
+
+    model.setActive (false);
+}
+
+// One repaint of the EQ display as the analyser asks for it while audio plays: a handle hovered,
+// bands boosted and cut, so the shaped spectrum, the glow, the curve and the glass are all drawn;
+// the frame and grid come from the display's cache. The argument is the device scale.
+void eqDisplayRepaint (benchmark::State& state)
+{
+    const auto scale = scaleOf (state);
+    VantrelSAudioProcessor processor;
+    processor.prepared = true;
+    processor.publishedSampleRate = 48000.0;
+    SharedSpectrumAnalyserModel model (processor);
+    model.setActive (true);
+    juce::int64 position = 0;
+
+    for (const auto& [id, value] : { std::pair { "lowShelfGain", 4.0f }, { "lowMidGain", -6.0f }, { "presenceGain", 5.0f } })
+    {
+        auto* parameter = processor.parameters.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+
+    for (int i = 0; i < 20; ++i)
+    {
+        feedAnalyser (processor, 800, position);
+        model.timerCallback();
+    }
+
+    EqDisplayComponent display (processor, &model);
+    display.setOpaque (true);
+    display.setBounds (0, 0, 249, 273);
+    juce::Component stage;
+    stage.setBounds (0, 0, 249, 273);
+    stage.setTransform (juce::AffineTransform::scale (scale));
+    stage.addAndMakeVisible (display);
+
+    const auto handle = display.getBandPoint (1, display.getPlotArea());
+    const auto now = juce::Time::getCurrentTime();
+    display.mouseMove (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), handle, {},
+                                         juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                         juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                                         juce::MouseInputSource::defaultTiltY, &display, &display, now, handle, now, 0, false));
+
+    juce::Image target (juce::Image::ARGB, juce::roundToInt (249.0f * scale), juce::roundToInt (273.0f * scale), true);
+
+    for (auto _ : state)
+    {
+        juce::Graphics g (target);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        display.paintEntireComponent (g, false);
+    }
+
+    model.setActive (false);
+}
 } // namespace
 
+BENCHMARK (analyserTick)->Unit (benchmark::kMicrosecond);
+BENCHMARK (eqDisplayRepaint)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 BENCHMARK (editorRepaintWarm)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 BENCHMARK (editorRepaintEverythingDirty)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 BENCHMARK (editorMeterFrame)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
 
 #include <array>
 #include <atomic>
@@ -9,13 +10,15 @@
 class VantrelSAudioProcessor;
 
 // The editor's one spectrum analyser, shared by the equaliser and filter displays. Its timer takes
-// the post-equaliser samples the audio thread publishes and paces the displays: 30 Hz while
-// nothing happens, 60 Hz while samples arrive, a display is worked or an equaliser or filter
-// parameter changes; only ticks with news run `onUpdate`.
+// the post-equaliser samples the audio thread publishes, analyses the newest 1024 of them with a
+// Hann-windowed FFT every 128 samples, and maps the bins onto 512 smoothed levels along the
+// displays' logarithmic frequency axis.
 //
-// So far the model consumes the sample feed without analysing it: the display levels stay at the
-// floor. Threads: everything runs on the message thread except parameterChanged, which may come
-// from any thread and only sets an atomic flag.
+// It also paces the displays: 30 Hz while nothing happens, 60 Hz while samples arrive, a display is
+// worked or an equaliser or filter parameter changes; only ticks with news run `onUpdate`.
+//
+// Threads: everything runs on the message thread except parameterChanged, which may come from any
+// thread and only sets an atomic flag. Nothing is allocated after construction.
 class SharedSpectrumAnalyserModel final : public juce::Timer, public juce::AudioProcessorValueTreeState::Listener
 {
 public:
@@ -35,6 +38,10 @@ public:
     bool isActive() const noexcept { return active; }
     int getCurrentTimerHz() const noexcept { return currentTimerHz; }
 
+    static constexpr int fftOrder = 10;
+    static constexpr int fftSize = 1 << fftOrder;
+    static constexpr int hopSize = 128; // seven-eighths overlap
+    static constexpr int numBins = fftSize / 2;
     static constexpr int numDisplayLevels = 512;
     static constexpr float floorDb = -72.0f;
     static constexpr int highlightTicks = 72; // about 1.2 s at 60 Hz
@@ -43,26 +50,50 @@ public:
     static constexpr int busyTimerHz = 60;
     static constexpr int maximumSamplesPerTick = 8192;
 
+    // The FFT bins, inclusive, whose magnitudes make display level `index` at the given rate.
+    // Rates below 44.1 kHz are taken as 44.1 kHz, like the EQ display's curve does.
+    struct BinSpan
+    {
+        int first = 1, last = 1;
+    };
+
+    static BinSpan getBinSpan (int index, double sampleRate);
+
     // What the displays draw (message thread): levels in dB on the displays' frequency axis, the
     // ticks left of the highlight after an interaction or change, and how loud the spectrum is.
     const std::array<float, numDisplayLevels>& getDisplayLevelsDb() const noexcept { return displayLevelsDb; }
     int getHighlightFrames() const noexcept { return highlightFrames; }
     float getActivityLevel() const noexcept { return activityLevel; }
 
-private:
-    bool readNewSamples();
-
-    VantrelSAudioProcessor* processor;
-    std::array<float, numDisplayLevels> displayLevelsDb; // message thread, like every plain member
-    std::array<float, maximumSamplesPerTick> readBuffer {};
-
-public:
     // Run at the end of every tick with news; the editor repaints the displays from it.
     std::function<void()> onUpdate;
 
 private:
+    bool readNewSamples();
+    void collectSamples (int numSamples);
+    bool analyseFrame(); // true when the levels moved visibly
+    void updateBinSpans (double analysisRate);
+
+    VantrelSAudioProcessor* processor;
+    juce::NormalisableRange<float> frequencyAxis;
+    juce::dsp::FFT fft { fftOrder };
+    juce::dsp::WindowingFunction<float> window { static_cast<size_t> (fftSize), juce::dsp::WindowingFunction<float>::hann,
+                                                 true };
+    std::array<float, fftSize> sampleFifo {};
+    std::array<float, 2 * fftSize> fftData {};
+    std::array<float, numDisplayLevels> normalisedLevels {};
+    std::array<float, numDisplayLevels> displayLevelsDb;
+    std::array<float, numDisplayLevels> smoothedLevelsDb;
+    std::array<float, maximumSamplesPerTick> readBuffer {};
+
+    // The bin spans depend only on the rate, so they are worked out again only when it changes.
+    std::array<BinSpan, numDisplayLevels> binSpans {};
+    double binSpansRate = 0.0;
+
     std::atomic<bool> parametersChanged { false }; // set on any thread, taken by the tick
     std::atomic<int> interactionRequest { 0 };     // set by the displays, taken by the tick
+    int sampleFifoIndex = 0;
+    bool fftFrameReady = false;
     int currentTimerHz = 0;
     int idleTicks = 0;
     int highlightFrames = 0;

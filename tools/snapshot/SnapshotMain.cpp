@@ -1,4 +1,4 @@
-// vantrel-snapshot OUT.png [--scale S] [--set id=value ...]
+// vantrel-snapshot OUT.png [--scale S] [--hover HANDLE] [--set id=value ...]
 //
 // Builds the processor and its editor as a host would, plays test material through the processor
 // for a moment while the editor's meters and analyser run, and paints the whole window into a PNG
@@ -18,14 +18,16 @@ struct Options
     juce::File output;
     float scale = 1.0f;
     std::vector<vantrel::render::ParameterSetting> settings;
+    juce::String hover;
     bool listParameters = false;
 };
 
 juce::String usage()
 {
-    return "usage: vantrel-snapshot OUT.png [--scale S] [--set id=value ...]\n"
+    return "usage: vantrel-snapshot OUT.png [--scale S] [--hover HANDLE] [--set id=value ...]\n"
            "       vantrel-snapshot --list-params\n"
            "  --scale S        pixels per editor unit, 0 < S <= 4 (default 1)\n"
+           "  --hover HANDLE   the mouse rests on a display handle: LOW, BDY, PRS, AIR, HPF or LPF\n"
            "  --set id=value   a parameter in its plain unit (dB, Hz, ms, %, ratio; switches 0 or 1)\n";
 }
 
@@ -42,14 +44,22 @@ juce::String parseArguments (const juce::StringArray& args, Options& options)
         {
             options.listParameters = true;
         }
-        else if (arg == "--scale" || arg == "--set")
+        else if (arg == "--scale" || arg == "--set" || arg == "--hover")
         {
             if (i + 1 >= args.size())
                 return arg + " needs a value";
 
             const auto value = args[++i];
 
-            if (arg == "--scale")
+            if (arg == "--hover")
+            {
+                if (! vantrel::snapshot::Session::getHoverTargets().contains (value.toUpperCase()))
+                    return "unknown handle " + value.quoted() + " for --hover (one of "
+                           + vantrel::snapshot::Session::getHoverTargets().joinIntoString (", ") + ")";
+
+                options.hover = value.toUpperCase();
+            }
+            else if (arg == "--scale")
             {
                 options.scale = value.getFloatValue();
 
@@ -148,6 +158,7 @@ public:
             return finish (2, "vantrel-snapshot: " + error + "\n");
 
         session = std::make_unique<vantrel::snapshot::Session> (std::move (processor), options.scale);
+        session->setHoveredHandle (options.hover);
 
         if (! session->hasDisplay())
             std::cerr << "vantrel-snapshot: no display, so the editor cannot show and its meters stay dark "

@@ -2,6 +2,9 @@
 
 #include "JuceCompat.h"
 #include "editor/EditorGeometry.h"
+#include "editor/EqBandDefinitions.h"
+#include "editor/EqDisplayComponent.h"
+#include "editor/FilterDisplayComponent.h"
 
 #include <cmath>
 
@@ -164,9 +167,14 @@ void Session::start (int runMilliseconds, std::function<void (const juce::Image&
     feeder = std::make_unique<Feeder> (*processor);
     feeder->startThread();
 
+    hoverHandle();
+
     capture = std::make_unique<Capture> (
         [this, onCaptured]
         {
+            // Again just before the picture, as a resting mouse keeps the display lit.
+            hoverHandle();
+
             // The picture is taken while the audio still plays, so the meters are lit in it.
             const auto image = paintWindow();
             feeder.reset();
@@ -174,6 +182,54 @@ void Session::start (int runMilliseconds, std::function<void (const juce::Image&
         });
 
     capture->startTimer (runMilliseconds);
+}
+
+juce::StringArray Session::getHoverTargets()
+{
+    juce::StringArray labels;
+
+    for (const auto& band : eqBandDefinitions)
+        labels.add (band.label);
+
+    labels.add ("HPF");
+    labels.add ("LPF");
+    return labels;
+}
+
+void Session::setHoveredHandle (const juce::String& label) { hoveredHandle = label; }
+
+void Session::hoverHandle()
+{
+    if (hoveredHandle.isEmpty())
+        return;
+
+    // The display gets the mouse move a resting mouse would give it, through its own callback.
+    const auto moveTo = [] (juce::Component& display, juce::Point<float> position)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        display.mouseMove (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, {},
+                                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                                             juce::MouseInputSource::defaultTiltY, &display, &display, now, position, now, 0,
+                                             false));
+    };
+
+    if (auto* eq = dynamic_cast<EqDisplayComponent*> (editor->findChildWithID ("eqDisplay")))
+    {
+        for (size_t band = 0; band < eqBandDefinitions.size(); ++band)
+            if (hoveredHandle == eqBandDefinitions[band].label)
+                moveTo (*eq, eq->getBandPoint (band, eq->getPlotArea()));
+    }
+
+    if (auto* filters = dynamic_cast<FilterDisplayComponent*> (editor->findChildWithID ("filterDisplay")))
+    {
+        if (hoveredHandle == "HPF" || hoveredHandle == "LPF")
+        {
+            FilterDisplayComponent::FilterNodeParameters node;
+            node.frequency = processor->parameters.getParameter (hoveredHandle == "HPF" ? "hpfFreq" : "lpfFreq");
+            moveTo (*filters, filters->getNodePoint (node));
+        }
+    }
 }
 
 juce::Image Session::paintWindow()

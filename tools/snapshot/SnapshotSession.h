@@ -26,11 +26,17 @@ public:
 
     bool hasDisplay() const noexcept;
 
+    // Rests the mouse on a handle of the equaliser or filter display while the session runs, so
+    // the picture shows it lit; empty for none. The names are the handles' labels.
+    void setHoveredHandle (const juce::String& label);
+    static juce::StringArray getHoverTargets();
+
 private:
     class Feeder;
     class Capture;
 
     juce::Image paintWindow();
+    void hoverHandle();
 
     std::unique_ptr<VantrelSAudioProcessor> processor;
     float deviceScale;
@@ -39,5 +45,6 @@ private:
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     std::unique_ptr<Feeder> feeder;
     std::unique_ptr<Capture> capture;
+    juce::String hoveredHandle;
 };
 } // namespace vantrel::snapshot

@@ -1,0 +1,416 @@
+#include "EditorTestHelpers.h"
+#include "PluginProcessor.h"
+#include "editor/EqDisplayComponent.h"
+#include "editor/FilterDisplayComponent.h"
+#include "editor/SharedSpectrumAnalyserModel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+using editor_helpers::mouseEventAt;
+
+float plainValue (VantrelSAudioProcessor& processor, const char* id)
+{
+    auto* parameter = processor.parameters.getParameter (id);
+    return parameter->convertFrom0to1 (parameter->getValue());
+}
+
+void setPlainValue (VantrelSAudioProcessor& processor, const char* id, float value)
+{
+    auto* parameter = processor.parameters.getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+// What a host hears of a parameter: gestures and value changes, in order.
+struct HostLog final : juce::AudioProcessorParameter::Listener
+{
+    HostLog (VantrelSAudioProcessor& p, std::initializer_list<const char*> ids)
+    {
+        for (const auto* id : ids)
+        {
+            auto* parameter = p.parameters.getParameter (id);
+            parameter->addListener (this);
+            watched.push_back ({ parameter, id });
+        }
+    }
+
+    ~HostLog() override
+    {
+        for (auto& [parameter, id] : watched)
+            parameter->removeListener (this);
+    }
+
+    juce::String nameOf (int index) const
+    {
+        for (auto& [parameter, id] : watched)
+            if (parameter->getParameterIndex() == index)
+                return id;
+
+        return "?";
+    }
+
+    void parameterValueChanged (int index, float) override { events.add ("value " + nameOf (index)); }
+    void parameterGestureChanged (int index, bool starting) override { events.add ((starting ? "begin " : "end ") + nameOf (index)); }
+
+    std::vector<std::pair<juce::AudioProcessorParameter*, juce::String>> watched;
+    juce::StringArray events;
+};
+
+//==============================================================================
+// The EQ display at its size in the editor, bands spread over the axis at 0 dB.
+struct EqRig
+{
+    EqRig()
+    {
+        display.setSize (249, 273);
+
+        for (const auto& [id, value] : { std::pair { "lowShelfFreq", 100.0f }, { "lowMidFreq", 500.0f },
+                                         { "presenceFreq", 3000.0f }, { "airFreq", 12000.0f } })
+            setPlainValue (processor, id, value);
+
+        for (const auto* id : { "lowShelfGain", "lowMidGain", "presenceGain", "airGain" })
+            setPlainValue (processor, id, 0.0f);
+    }
+
+    juce::Point<float> handle (size_t band) const { return display.getBandPoint (band, display.getPlotArea()); }
+
+    void press (juce::Point<float> p) { display.mouseDown (mouseEventAt (display, p)); }
+    void drag (juce::Point<float> p) { display.mouseDrag (mouseEventAt (display, p)); }
+    void release (juce::Point<float> p) { display.mouseUp (mouseEventAt (display, p)); }
+    void hover (juce::Point<float> p) { display.mouseMove (mouseEventAt (display, p, {})); }
+
+    // Plays a loud tone through the analyser so that it shows signal.
+    void playSignal()
+    {
+        processor.prepared = true;
+        processor.publishedSampleRate = 48000.0;
+        model.setActive (true);
+
+        for (int block = 0; block < 12; ++block)
+        {
+            int start1, size1, start2, size2;
+            processor.analyserFifo.prepareToWrite (1024, start1, size1, start2, size2);
+
+            for (int i = 0; i < size1 + size2; ++i)
+            {
+                const auto index = static_cast<size_t> (i < size1 ? start1 + i : start2 + i - size1);
+                processor.analyserBuffer[index] = 0.5f * std::sin (0.13f * static_cast<float> (block * 1024 + i));
+            }
+
+            processor.analyserFifo.finishedWrite (size1 + size2);
+            model.timerCallback();
+        }
+    }
+
+    ~EqRig() { model.setActive (false); }
+
+    VantrelSAudioProcessor processor;
+    SharedSpectrumAnalyserModel model { processor };
+    EqDisplayComponent display { processor, &model };
+};
+
+TEST (EqDisplay, FlatBandsDrawAStraightCurveThroughTheMiddleAndNoGlow)
+{
+    EqRig rig;
+    const auto plot = rig.display.getPlotArea();
+    const auto curve = rig.display.computeEqResponsePath (plot);
+    const auto bounds = curve.getBounds();
+
+    EXPECT_NEAR (bounds.getY(), plot.getCentreY(), 1.0e-3f);
+    EXPECT_NEAR (bounds.getHeight(), 0.0f, 1.0e-3f);
+    EXPECT_FLOAT_EQ (bounds.getX(), 8.0f);
+    EXPECT_FLOAT_EQ (bounds.getRight(), 8.0f + std::round (plot.getWidth()) - 1.0f) << "one point per unit";
+
+    rig.playSignal();
+    rig.hover (rig.handle (1));
+    ASSERT_EQ (rig.display.getHoveredBand(), 1);
+    ASSERT_GT (rig.model.getActivityLevel(), 0.01f);
+    EXPECT_EQ (rig.display.getGlowIntensity(), 0.0f) << "a flat curve has nothing to preview";
+
+    setPlainValue (rig.processor, "presenceGain", 6.0f);
+    EXPECT_GT (rig.display.getGlowIntensity(), 0.4f);
+}
+
+TEST (EqDisplay, ABoostBendsTheCurveAtItsHandle)
+{
+    EqRig rig;
+    setPlainValue (rig.processor, "lowMidGain", 12.0f);
+    const auto model = rig.display.createEqResponseModel();
+    EXPECT_NEAR (model.getGainDecibels (500.0f), 12.0f, 0.05f);
+    EXPECT_NEAR (model.getGainDecibels (20000.0f), 0.0f, 0.05f);
+
+    setPlainValue (rig.processor, "lowShelfGain", 18.0f);
+    setPlainValue (rig.processor, "lowShelfFreq", 200.0f);
+    EXPECT_FLOAT_EQ (rig.display.createEqResponseModel().getGainDecibels (25.0f), 18.0f) << "limited to the plot";
+}
+
+struct HitCase
+{
+    const char* name;
+    juce::Point<float> offset;
+    bool hits;
+};
+
+void PrintTo (const HitCase& c, std::ostream* os) { editor_helpers::printCaseName (c, os); }
+
+class EqDisplayHitTest : public ::testing::TestWithParam<HitCase>
+{
+};
+
+TEST_P (EqDisplayHitTest, GrabsWithinTwelveUnits)
+{
+    const auto& c = GetParam();
+    EqRig rig;
+    rig.hover (rig.handle (1) + c.offset);
+    EXPECT_EQ (rig.display.getHoveredBand(), c.hits ? 1 : -1);
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, EqDisplayHitTest,
+                          ::testing::Values (HitCase { "twelveAbove", { 0.0f, -12.0f }, true },
+                                             HitCase { "twelveBelow", { 0.0f, 12.0f }, true },
+                                             HitCase { "twelvePointZeroOneBelow", { 0.0f, 12.01f }, false },
+                                             HitCase { "diagonalJustOutside", { 8.5f, 8.5f }, false },
+                                             HitCase { "diagonalInside", { 8.4f, 8.4f }, true }),
+                          editor_helpers::caseName<HitCase>);
+
+TEST (EqDisplay, OverlappingHandlesPickTheLowerBand)
+{
+    EqRig rig;
+    setPlainValue (rig.processor, "lowMidFreq", 1000.0f);
+    setPlainValue (rig.processor, "presenceFreq", 1000.0f);
+    ASSERT_EQ (rig.handle (1), rig.handle (2));
+
+    rig.press (rig.handle (2));
+    EXPECT_EQ (rig.display.getDraggedBand(), 1);
+    rig.release (rig.handle (2));
+}
+
+struct DragCase
+{
+    const char* name;
+    juce::Point<float> target; // in display coordinates; NaN keeps the handle's own coordinate
+    const char* id;
+    float expected;
+};
+
+void PrintTo (const DragCase& c, std::ostream* os) { editor_helpers::printCaseName (c, os); }
+
+class EqDisplayDrag : public ::testing::TestWithParam<DragCase>
+{
+};
+
+TEST_P (EqDisplayDrag, ClampsToTheBandsRanges)
+{
+    const auto& c = GetParam();
+    EqRig rig;
+    const auto start = rig.handle (1);
+    const juce::Point<float> target { std::isnan (c.target.x) ? start.x : c.target.x, std::isnan (c.target.y) ? start.y : c.target.y };
+
+    rig.press (start);
+    rig.drag (target);
+    rig.release (target);
+
+    EXPECT_NEAR (plainValue (rig.processor, c.id), c.expected, 1.0e-3f);
+}
+
+const auto keep = std::numeric_limits<float>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P (Table, EqDisplayDrag,
+                          ::testing::Values (DragCase { "aboveSetsPlus18", { keep, -40.0f }, "lowMidGain", 18.0f },
+                                             DragCase { "belowSetsMinus18", { keep, 400.0f }, "lowMidGain", -18.0f },
+                                             DragCase { "leftSetsLowest", { -40.0f, keep }, "lowMidFreq", 200.0f },
+                                             DragCase { "rightSetsHighest", { 400.0f, keep }, "lowMidFreq", 1000.0f },
+                                             // 7 + (18 - 3.456) * 259 / 36, the y of 3.456 dB
+                                             DragCase { "gainSnapsToHundredths", { keep, 111.6366f }, "lowMidGain", 3.46f }),
+                          editor_helpers::caseName<DragCase>);
+
+TEST (EqDisplay, AMissedPressStartsNoGestureAndChangesNothing)
+{
+    EqRig rig;
+    HostLog log (rig.processor, { "lowShelfFreq", "lowShelfGain", "lowMidFreq", "lowMidGain", "presenceFreq", "presenceGain",
+                                  "airFreq", "airGain" });
+
+    rig.press ({ 60.0f, 30.0f });
+    rig.drag ({ 90.0f, 60.0f });
+    rig.release ({ 90.0f, 60.0f });
+
+    EXPECT_EQ (rig.display.getDraggedBand(), -1);
+    EXPECT_TRUE (log.events.isEmpty()) << log.events.joinIntoString (", ");
+}
+
+TEST (EqDisplay, GesturesBracketADragExactly)
+{
+    EqRig rig;
+    HostLog log (rig.processor, { "presenceFreq", "presenceGain" });
+    const auto start = rig.handle (2);
+
+    rig.press (start);
+    rig.drag (start + juce::Point<float> { 10.0f, 0.0f });
+    rig.drag (start + juce::Point<float> { 10.0f, -30.0f });
+    rig.release (start + juce::Point<float> { 10.0f, -30.0f });
+    rig.hover (start);
+
+    const juce::StringArray expected { "begin presenceFreq",
+                                       "begin presenceGain",
+                                       "value presenceFreq", // press: both written, also when unchanged
+                                       "value presenceGain",
+                                       "value presenceFreq",
+                                       "value presenceGain",
+                                       "value presenceFreq",
+                                       "value presenceGain",
+                                       "end presenceFreq",
+                                       "end presenceGain" };
+    EXPECT_EQ (log.events, expected) << log.events.joinIntoString (", ");
+    EXPECT_GT (plainValue (rig.processor, "presenceGain"), 4.0f);
+    EXPECT_GT (plainValue (rig.processor, "presenceFreq"), 3000.0f);
+}
+
+TEST (EqDisplay, PaintsWithoutAnEditorAtBothScales)
+{
+    EqRig rig;
+    rig.playSignal();
+    setPlainValue (rig.processor, "lowMidGain", -12.0f);
+    rig.hover (rig.handle (1));
+
+    for (const auto scale : { 1.0f, 2.0f })
+    {
+        juce::Image image (juce::Image::ARGB, juce::roundToInt (249 * scale), juce::roundToInt (273 * scale), true);
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        rig.display.paintEntireComponent (g, false);
+
+        // The lit handle's core is drawn in its band's accent.
+        const auto centre = rig.handle (1) * scale;
+        const auto pixel = image.getPixelAt (juce::roundToInt (centre.x), juce::roundToInt (centre.y));
+        EXPECT_GT (pixel.getGreen(), pixel.getBlue()) << "scale " << scale;
+        EXPECT_GT (pixel.getGreen(), 150) << "scale " << scale;
+    }
+}
+
+//==============================================================================
+// The filter display at its size in the editor.
+struct FilterRig
+{
+    FilterRig() { display.setSize (170, 75); }
+
+    juce::Point<float> node (const char* frequencyId) const
+    {
+        const auto frequency = processor.parameters.getRawParameterValue (frequencyId)->load();
+        const juce::NormalisableRange<float> axis { 20.0f, 20000.0f, 0.0f, 0.19889383f, false };
+        const auto plot = display.getPlotArea();
+        return { 8.0f + (plot.getWidth() - 1.0f) * axis.convertTo0to1 (frequency), plot.getCentreY() };
+    }
+
+    VantrelSAudioProcessor processor;
+    SharedSpectrumAnalyserModel model { processor };
+    FilterDisplayComponent display { processor, &model };
+};
+
+TEST (FilterDisplay, NodesSitAtTheEdgesForTwentyHertzAndTwentyKilohertz)
+{
+    FilterRig rig;
+    setPlainValue (rig.processor, "hpfFreq", 20.0f);
+    setPlainValue (rig.processor, "lpfFreq", 20000.0f);
+
+    const auto plot = rig.display.getPlotArea();
+    FilterDisplayComponent::FilterNodeParameters hpf;
+    hpf.frequency = rig.processor.parameters.getParameter ("hpfFreq");
+    EXPECT_FLOAT_EQ (rig.display.getNodePoint (hpf).x, 8.0f);
+
+    // Hovering exactly there finds each node.
+    rig.display.mouseMove (mouseEventAt (rig.display, { 8.0f, plot.getCentreY() }, {}));
+    EXPECT_EQ (rig.display.getHoveredNode(), 0);
+    rig.display.mouseMove (mouseEventAt (rig.display, { 8.0f + plot.getWidth() - 1.0f, plot.getCentreY() }, {}));
+    EXPECT_EQ (rig.display.getHoveredNode(), 1);
+    EXPECT_FLOAT_EQ (rig.node ("lpfFreq").x, 8.0f + 153.0f);
+}
+
+TEST (FilterDisplay, TheHighPassStepIsHalfWayAtItsNode)
+{
+    FilterRig rig;
+    setPlainValue (rig.processor, "hpfFreq", 1000.0f);
+    const auto plot = rig.display.getPlotArea();
+    const auto x = rig.node ("hpfFreq").x;
+
+    EXPECT_EQ (rig.display.getFilterVisualAttenuationDb (x, plot), 0.0f) << "switched off";
+
+    setPlainValue (rig.processor, "hpfEnabled", 1.0f);
+    EXPECT_NEAR (rig.display.getFilterVisualAttenuationDb (x, plot), -12.0f, 1.0e-4f);
+    EXPECT_NEAR (rig.display.getFilterVisualAttenuationDb (x + 12.0f, plot), 0.0f, 1.0e-4f);
+    EXPECT_NEAR (rig.display.getFilterVisualAttenuationDb (x - 12.0f, plot), -24.0f, 1.0e-4f);
+    EXPECT_NEAR (rig.display.getFilterVisualAttenuationDb (x + 6.0f, plot), -24.0f + 24.0f * 0.84375f, 1.0e-3f);
+
+    setPlainValue (rig.processor, "lpfFreq", 1000.0f);
+    setPlainValue (rig.processor, "lpfEnabled", 1.0f);
+    EXPECT_EQ (rig.display.getFilterVisualAttenuationDb (x - 30.0f, plot), -24.0f) << "limited to the plot";
+}
+
+TEST (FilterDisplay, OverlappingNodesPickTheHighPass)
+{
+    FilterRig rig;
+    setPlainValue (rig.processor, "hpfFreq", 1000.0f);
+    setPlainValue (rig.processor, "lpfFreq", 1000.0f);
+
+    const auto point = rig.node ("lpfFreq") + juce::Point<float> { 3.0f, 2.0f };
+    EXPECT_EQ (rig.display.findNodeAtPoint (point), 0);
+
+    rig.display.mouseDown (mouseEventAt (rig.display, point));
+    EXPECT_EQ (rig.display.getDraggedNode(), 0);
+    rig.display.mouseUp (mouseEventAt (rig.display, point));
+    EXPECT_EQ (rig.display.getDraggedNode(), -1);
+}
+
+TEST (FilterDisplay, AVerticalDragWritesTheSameFrequencyInsideOneGesture)
+{
+    FilterRig rig;
+    setPlainValue (rig.processor, "lpfFreq", 5000.0f);
+    HostLog log (rig.processor, { "lpfFreq", "lpfEnabled", "hpfFreq" });
+    const auto start = rig.node ("lpfFreq");
+
+    rig.display.mouseDown (mouseEventAt (rig.display, start));
+    rig.display.mouseDrag (mouseEventAt (rig.display, start + juce::Point<float> { 0.0f, 25.0f }));
+    rig.display.mouseUp (mouseEventAt (rig.display, start + juce::Point<float> { 0.0f, 25.0f }));
+
+    const juce::StringArray expected { "begin lpfFreq", "value lpfFreq", "value lpfFreq", "end lpfFreq" };
+    EXPECT_EQ (log.events, expected) << log.events.joinIntoString (", ");
+    EXPECT_NEAR (plainValue (rig.processor, "lpfFreq"), 5000.0f, 0.05f);
+}
+} // namespace
+
+namespace
+{
+juce::Image paintFilterDisplay (FilterDisplayComponent& display)
+{
+    juce::Image image (juce::Image::ARGB, display.getWidth(), display.getHeight(), true);
+    juce::Graphics g (image);
+    display.paintEntireComponent (g, false);
+    return image;
+}
+
+float brightnessAt (const juce::Image& image, int x, int y) { return image.getPixelAt (x, y).getBrightness(); }
+
+TEST (FilterDisplay, ASwitchedOnFilterDarkensTheBandItRemoves)
+{
+    FilterRig rig;
+    setPlainValue (rig.processor, "hpfFreq", 2000.0f);
+    setPlainValue (rig.processor, "lpfFreq", 20000.0f);
+    const auto off = paintFilterDisplay (rig.display);
+
+    setPlainValue (rig.processor, "hpfEnabled", 1.0f);
+    const auto on = paintFilterDisplay (rig.display);
+
+    // Between the grid lines, well left of the node and below the curve's step.
+    const auto node = rig.node ("hpfFreq");
+    const auto y = juce::roundToInt (node.y - 15.0f);
+    const auto x = juce::roundToInt (node.x - 40.0f);
+    EXPECT_LT (brightnessAt (on, x, y), brightnessAt (off, x, y) - 0.02f);
+
+    // Right of the node nothing is removed: the LPF is still off.
+    const auto right = juce::roundToInt (node.x + 40.0f);
+    EXPECT_NEAR (brightnessAt (on, right, y), brightnessAt (off, right, y), 0.01f);
+}
+} // namespace
