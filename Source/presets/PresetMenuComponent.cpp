@@ -50,10 +50,7 @@ juce::Rectangle<int> PresetMenuComponent::getRowArea (size_t index) const noexce
     return {};
 }
 
-juce::Rectangle<float> PresetMenuComponent::getRowBounds (size_t index) const noexcept
-{
-    return getRowArea (index).toFloat();
-}
+juce::Rectangle<float> PresetMenuComponent::getRowBounds (size_t index) const noexcept { return getRowArea (index).toFloat(); }
 
 int PresetMenuComponent::findRowAt (juce::Point<float> position) const noexcept
 {
@@ -177,11 +174,11 @@ void PresetMenuComponent::paint (juce::Graphics& g)
         const auto x = area.getX();
         const auto y = area.getY();
         const auto rowWidth = area.getWidth();
-        const auto rowHeight = area.getHeight();
+        const auto height = area.getHeight();
 
         if (row.isSeparator)
         {
-            const auto middle = static_cast<float> (y) + static_cast<float> (rowHeight) / 2.0f;
+            const auto middle = static_cast<float> (y) + static_cast<float> (height) / 2.0f;
             g.setColour (withAlpha (textColour, 0x3D));
             g.drawLine (static_cast<float> (x + 4), middle, static_cast<float> (x + rowWidth - 4), middle, 1.0f);
             continue;
@@ -199,7 +196,7 @@ void PresetMenuComponent::paint (juce::Graphics& g)
         {
             const auto tickWidth = juce::jmin (available, 14);
             g.setColour (withAlpha (textColour, 0xDB));
-            g.fillRect (x + 12 + (tickWidth - 8) / 2, y + (rowHeight - 8) / 2, 8, 8);
+            g.fillRect (x + 12 + (tickWidth - 8) / 2, y + (height - 8) / 2, 8, 8);
 
             const auto gap = juce::jmin (available - tickWidth, 6);
             textX = x + 12 + tickWidth + gap;
@@ -214,6 +211,6 @@ void PresetMenuComponent::paint (juce::Graphics& g)
 
         g.setColour (row.enabled ? textColour : withAlpha (textColour, 0x52));
         g.setFont (font);
-        g.drawFittedText (row.text, textX, y, available, juce::jmax (rowHeight, 0), juce::Justification::centredLeft, 1);
+        g.drawFittedText (row.text, textX, y, available, juce::jmax (height, 0), juce::Justification::centredLeft, 1);
     }
 }
