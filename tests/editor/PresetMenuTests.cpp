@@ -491,6 +491,58 @@ TEST (PresetMenu, ClosingTheEditorWithTheSaveDialogOpenSavesNothing)
     EXPECT_TRUE (e.folder.findChildFiles (juce::File::findFiles, false, "*.v").isEmpty());
 }
 
+template <typename ComponentType>
+ComponentType* findDescendant (juce::Component& parent, std::function<bool (ComponentType&)> matches)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* c = dynamic_cast<ComponentType*> (child); c != nullptr && matches (*c))
+            return c;
+
+        if (auto* found = findDescendant<ComponentType> (*child, matches))
+            return found;
+    }
+
+    return nullptr;
+}
+
+// Without a desktop dialog program the framework shows its own save dialog, which a test can fill in.
+TEST (PresetMenu, SavingThroughTheDialogMakesTheFileTheCurrentPreset)
+{
+    PresetEditor e;
+    e.open();
+    const DesktopWindow window (*e.editor);
+    setParameter (e.processor, ParameterIds::outputGain, 2.5f);
+
+    e.chooseRow ("Save as Preset...");
+    ASSERT_TRUE (e.editor->isSaveDialogOpen());
+
+    auto* dialog = juce::ModalComponentManager::getInstance()->getModalComponent (0);
+
+    if (dialog == nullptr)
+        GTEST_SKIP() << "the save dialog is a desktop program here";
+
+    auto* browser = findDescendant<juce::FileBrowserComponent> (*dialog, [] (auto&) { return true; });
+    auto* saveButton = findDescendant<juce::TextButton> (*dialog, [] (auto& b) { return b.getButtonText() == "Save"; });
+    ASSERT_TRUE (browser != nullptr && saveButton != nullptr);
+
+    // It proposes the current preset's name in the preset folder.
+    EXPECT_EQ (browser->getSelectedFile (0), e.folder.getChildFile ("Default.v"));
+
+    browser->setFileName ("Mine");
+    saveButton->onClick();
+    deliverModalDismissals();
+
+    const auto saved = e.folder.getChildFile ("Mine.v");
+    EXPECT_TRUE (vantrel::presets::isDeletablePresetFile (saved));
+    EXPECT_FALSE (e.editor->isSaveDialogOpen());
+    EXPECT_EQ (e.button->getButtonText(), "Mine");
+    EXPECT_TRUE (e.libraryText().contains (saved.getFullPathName()));
+
+    e.openMenu();
+    EXPECT_EQ (e.describeRows(), "Default | Mine* | --- | Save as Preset... | Delete Preset");
+}
+
 TEST (PresetMenu, HidingTheEditorClosesTheSaveDialog)
 {
     PresetEditor e;
