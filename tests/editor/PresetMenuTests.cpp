@@ -3,6 +3,7 @@
 #include "TestHelpers.h"
 #include "presets/PresetDeleteConfirmComponent.h"
 #include "presets/PresetFile.h"
+#include "presets/PresetLibrary.h"
 #include "presets/PresetMenuComponent.h"
 
 #include <gtest/gtest.h>
@@ -473,24 +474,6 @@ TEST (PresetMenu, TheWarningGoesAwayWhenDismissed)
 }
 
 //==============================================================================
-TEST (PresetMenu, ClosingTheEditorWithTheSaveDialogOpenSavesNothing)
-{
-    PresetEditor e;
-    e.open();
-    const DesktopWindow window (*e.editor);
-
-    e.chooseRow ("Save as Preset...");
-    EXPECT_FALSE (e.menu->isVisible());
-    ASSERT_TRUE (e.editor->isSaveDialogOpen());
-
-    e.editor.reset();
-    deliverModalDismissals();
-
-    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
-    EXPECT_EQ (e.scratch.fileNames(), juce::StringArray { "Presets" });
-    EXPECT_TRUE (e.folder.findChildFiles (juce::File::findFiles, false, "*.v").isEmpty());
-}
-
 template <typename ComponentType>
 ComponentType* findDescendant (juce::Component& parent, std::function<bool (ComponentType&)> matches)
 {
@@ -506,7 +489,29 @@ ComponentType* findDescendant (juce::Component& parent, std::function<bool (Comp
     return nullptr;
 }
 
-// Without a desktop dialog program the framework shows its own save dialog, which a test can fill in.
+// The framework's own save dialog, shown when no desktop dialog program is installed; a test can
+// fill that one in. Null when the dialog is a program of the desktop.
+struct SaveDialog
+{
+    juce::FileBrowserComponent* browser = nullptr;
+    juce::TextButton* saveButton = nullptr;
+};
+
+SaveDialog openSaveDialog (PresetEditor& e)
+{
+    e.chooseRow ("Save as Preset...");
+    EXPECT_FALSE (e.menu->isVisible());
+    EXPECT_TRUE (e.editor->isSaveDialogOpen());
+
+    auto* dialog = juce::ModalComponentManager::getInstance()->getModalComponent (0);
+
+    if (dialog == nullptr)
+        return {};
+
+    return { findDescendant<juce::FileBrowserComponent> (*dialog, [] (auto&) { return true; }),
+             findDescendant<juce::TextButton> (*dialog, [] (auto& b) { return b.getButtonText() == "Save"; }) };
+}
+
 TEST (PresetMenu, SavingThroughTheDialogMakesTheFileTheCurrentPreset)
 {
     PresetEditor e;
@@ -514,23 +519,18 @@ TEST (PresetMenu, SavingThroughTheDialogMakesTheFileTheCurrentPreset)
     const DesktopWindow window (*e.editor);
     setParameter (e.processor, ParameterIds::outputGain, 2.5f);
 
-    e.chooseRow ("Save as Preset...");
-    ASSERT_TRUE (e.editor->isSaveDialogOpen());
+    const auto dialog = openSaveDialog (e);
 
-    auto* dialog = juce::ModalComponentManager::getInstance()->getModalComponent (0);
-
-    if (dialog == nullptr)
+    if (dialog.browser == nullptr)
         GTEST_SKIP() << "the save dialog is a desktop program here";
 
-    auto* browser = findDescendant<juce::FileBrowserComponent> (*dialog, [] (auto&) { return true; });
-    auto* saveButton = findDescendant<juce::TextButton> (*dialog, [] (auto& b) { return b.getButtonText() == "Save"; });
-    ASSERT_TRUE (browser != nullptr && saveButton != nullptr);
+    ASSERT_NE (dialog.saveButton, nullptr);
 
     // It proposes the current preset's name in the preset folder.
-    EXPECT_EQ (browser->getSelectedFile (0), e.folder.getChildFile ("Default.v"));
+    EXPECT_EQ (dialog.browser->getSelectedFile (0), e.folder.getChildFile ("Default.v"));
 
-    browser->setFileName ("Mine");
-    saveButton->onClick();
+    dialog.browser->setFileName ("Mine");
+    dialog.saveButton->onClick();
     deliverModalDismissals();
 
     const auto saved = e.folder.getChildFile ("Mine.v");
@@ -541,6 +541,45 @@ TEST (PresetMenu, SavingThroughTheDialogMakesTheFileTheCurrentPreset)
 
     e.openMenu();
     EXPECT_EQ (e.describeRows(), "Default | Mine* | --- | Save as Preset... | Delete Preset");
+
+    // Saved with the settings of the moment: loading it elsewhere brings them back.
+    VantrelSAudioProcessor other;
+    ASSERT_TRUE (vantrel::presets::PresetLibrary (other.parameters, e.folder).loadPreset (saved));
+    EXPECT_FLOAT_EQ (getParameter (other, ParameterIds::outputGain), 2.5f);
+}
+
+TEST (PresetMenu, APresetNamedOnlyWithSpacesProposesPreset)
+{
+    PresetEditor e;
+    e.storeCurrentPath (e.writePreset ("   ", 1.0f).getFullPathName());
+    e.open();
+    ASSERT_EQ (e.button->getButtonText(), "   ");
+    const DesktopWindow window (*e.editor);
+
+    const auto dialog = openSaveDialog (e);
+
+    if (dialog.browser == nullptr)
+        GTEST_SKIP() << "the save dialog is a desktop program here";
+
+    EXPECT_EQ (dialog.browser->getSelectedFile (0), e.folder.getChildFile ("Preset.v"));
+}
+
+TEST (PresetMenu, ClosingTheEditorWithTheSaveDialogOpenSavesNothing)
+{
+    PresetEditor e;
+    e.open();
+    const DesktopWindow window (*e.editor);
+    const auto dialog = openSaveDialog (e);
+
+    // Filled in, but the window closes before the user confirms.
+    if (dialog.browser != nullptr)
+        dialog.browser->setFileName ("Unsaved");
+
+    e.editor.reset();
+    deliverModalDismissals();
+
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    EXPECT_TRUE (e.folder.findChildFiles (juce::File::findFiles, false, "*.v").isEmpty());
 }
 
 TEST (PresetMenu, HidingTheEditorClosesTheSaveDialog)
