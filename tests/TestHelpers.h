@@ -35,8 +35,11 @@ inline std::unique_ptr<VantrelSAudioProcessor> makeProcessor (const ChannelLayou
 class ScratchFolder
 {
 public:
+    // A unique name: CTest may run several test processes at once, and a folder that another one
+    // happened to pick as well would be deleted under its feet.
     ScratchFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vantrel-test", ""))
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                      .getNonexistentChildFile ("vantrel-test-" + juce::Uuid().toDashedString(), ""))
     {
         folder.createDirectory();
     }

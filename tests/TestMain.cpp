@@ -42,9 +42,10 @@ int main (int argc, char** argv)
 
     // Editors made by the processor itself keep their presets in the user's folder, and a failed
     // delete falls back to the user's trash; both are found through the home folder. A home of the
-    // tests' own keeps every test away from the real user's presets and trash.
-    const auto home =
-        juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vantrel-test-home", "");
+    // tests' own keeps every test away from the real user's presets and trash. Its name is unique,
+    // as CTest may run several test processes at once.
+    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getNonexistentChildFile ("vantrel-test-home-" + juce::Uuid().toDashedString(), "");
     home.createDirectory();
 #if ! JUCE_WINDOWS
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
