@@ -274,6 +274,32 @@ TEST (PresetMenu, SeparatorAndDisabledRowsAreInert)
     EXPECT_EQ (e.menu->getHoveredIndex(), -1);
 }
 
+// The tick is an 8 x 8 square in the middle of the 14 units after a row's 12-unit indent; the rows
+// start 8 units in and 5 down, each 28 tall.
+TEST (PresetMenu, OnlyTheTickedRowShowsItsSquare)
+{
+    PresetEditor e;
+    const auto alpha = e.writePreset ("Alpha", 4.5f);
+    e.writeLibrary ({ alpha });
+    e.open();
+    e.openMenu();
+    ASSERT_EQ (e.describeRows(), "Default* | Alpha | --- | Save as Preset... | Delete Preset(off)");
+
+    const auto picture = e.menu->createComponentSnapshot (e.menu->getLocalBounds());
+    const auto brightness = [&picture] (int x, int y) { return picture.getPixelAt (x, y).getBrightness(); };
+
+    constexpr int squareLeft = 8 + 12 + 3, squareTop = 5 + 10;
+
+    for (const auto& [x, y] : { std::pair { squareLeft, squareTop }, std::pair { squareLeft + 7, squareTop + 7 } })
+    {
+        EXPECT_GT (brightness (x, y), 0.7f) << "Default's tick at " << x << ", " << y;
+        EXPECT_LT (brightness (x, y + 28), 0.4f) << "no tick for Alpha at " << x << ", " << y + 28;
+    }
+
+    EXPECT_LT (brightness (squareLeft - 2, squareTop + 4), 0.4f);
+    EXPECT_LT (brightness (squareLeft + 10, squareTop + 4), 0.4f);
+}
+
 TEST (PresetMenu, AMenuTooShortForItsRowsCannotReachTheLastOnes)
 {
     PresetEditor e;
