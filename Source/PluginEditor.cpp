@@ -10,8 +10,10 @@
 #include "lookandfeel/PainterHelpers.h"
 #include "lookandfeel/Palette.h"
 #include "presets/PresetDeleteConfirmComponent.h"
+#include "presets/PresetLibrary.h"
 #include "presets/PresetMenuComponent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -81,8 +83,15 @@ VantrelSAudioProcessorEditor::VantrelSAudioProcessorEditor (VantrelSAudioProcess
 }
 
 VantrelSAudioProcessorEditor::VantrelSAudioProcessorEditor (VantrelSAudioProcessor& p, DisplayListSource displays)
+    : VantrelSAudioProcessorEditor (p, std::move (displays), presets::PresetLibrary::getUserPresetFolder())
+{
+}
+
+VantrelSAudioProcessorEditor::VantrelSAudioProcessorEditor (VantrelSAudioProcessor& p, DisplayListSource displays,
+                                                            const juce::File& presetFolderToUse)
     : juce::AudioProcessorEditor (p)
     , audioProcessor (p)
+    , presetFolder (presetFolderToUse)
     , displayListSource (std::move (displays))
 {
     setLookAndFeel (&lookAndFeel);
@@ -259,8 +268,9 @@ VantrelSAudioProcessorEditor::VantrelSAudioProcessorEditor (VantrelSAudioProcess
             buttonAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
                 audioProcessor.parameters, setup.parameterId, setup.button));
 
-    presetEntries.push_back ({ "Default", {}, true });
-    presetButton.setButtonText (currentPresetName.isNotEmpty() ? currentPresetName : juce::String ("Default"));
+    // Reading the library also restores the preset the host project was last using.
+    presetLibrary = std::make_unique<presets::PresetLibrary> (audioProcessor.parameters, presetFolder);
+    updatePresetButtonText();
 
     setOpaque (true);
     setResizable (false, false);
@@ -370,27 +380,175 @@ void VantrelSAudioProcessorEditor::showPresetMenu()
 {
     if (presetMenu->isVisible())
     {
-        presetMenu->setVisible (false);
+        hidePresetMenu();
         return;
     }
 
-    auto hideMenu = [this] { presetMenu->setVisible (false); };
-
+    const auto& library = *presetLibrary;
     std::vector<PresetMenuComponent::Item> rows;
-    rows.push_back ({ "Default", true, currentPresetFile.getFullPathName().isEmpty(), false, hideMenu });
+    rows.push_back (
+        { presets::defaultPresetName, true, library.isCurrentPreset ({}), false, [this] { loadDefaultPresetFromMenu(); } });
 
-    for (const auto& entry : presetEntries)
-        if (! entry.isBuiltInDefault)
-            rows.push_back ({ entry.name, true, entry.file == currentPresetFile, false, hideMenu });
+    for (const auto& entry : library.getPresetEntries())
+    {
+        if (entry.isBuiltInDefault)
+            continue;
+
+        rows.push_back ({ entry.name, true, library.isCurrentPreset (entry.file), false,
+                          [this, file = entry.file] { loadPresetFromMenu (file); } });
+    }
 
     rows.push_back ({ {}, false, false, true, {} });
-    rows.push_back ({ "Save as Preset...", true, false, false, hideMenu });
-    rows.push_back ({ "Delete Preset", currentPresetFile.existsAsFile(), false, false, hideMenu });
+    rows.push_back ({ "Save as Preset...", true, false, false, [this] { savePresetAs(); } });
+
+    // Only a file that really is one of our presets may be deleted: the current path comes from
+    // the host project, which could name any file.
+    rows.push_back ({ "Delete Preset", library.canDeleteCurrentPreset(), false, false, [this] { showDeletePresetPrompt(); } });
 
     presetMenu->setItems (std::move (rows));
     resized();
     presetMenu->setVisible (true);
     presetMenu->toFront (false);
+}
+
+void VantrelSAudioProcessorEditor::hidePresetMenu()
+{
+    if (presetMenu != nullptr)
+        presetMenu->setVisible (false);
+}
+
+void VantrelSAudioProcessorEditor::updatePresetButtonText()
+{
+    const auto text = presetLibrary->getPresetButtonText();
+
+    if (presetButton.getButtonText() != text)
+        presetButton.setButtonText (text);
+}
+
+void VantrelSAudioProcessorEditor::loadDefaultPresetFromMenu()
+{
+    // Hidden first: the rows (and this action with them) belong to the menu.
+    hidePresetMenu();
+    presetLibrary->loadDefaultPreset();
+    updatePresetButtonText();
+}
+
+void VantrelSAudioProcessorEditor::loadPresetFromMenu (const juce::File& presetFile)
+{
+    hidePresetMenu();
+
+    // A file that is gone or no preset of ours changes nothing.
+    presetLibrary->loadPreset (presetFile);
+    updatePresetButtonText();
+}
+
+void VantrelSAudioProcessorEditor::savePresetAs()
+{
+    hidePresetMenu();
+
+    // Replacing the chooser closes a dialog that is still open: there is only ever one.
+    fileChooser =
+        std::make_unique<juce::FileChooser> ("Save Preset", presetLibrary->getProposedSaveFile(), "*.v", true, false, this);
+
+    const auto chooserFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                              | juce::FileBrowserComponent::warnAboutOverwriting;
+
+    // The dialog may answer after the window has closed, or while it is closing.
+    fileChooser->launchAsync (
+        chooserFlags,
+        [safeThis = juce::Component::SafePointer<VantrelSAudioProcessorEditor> (this)] (const juce::FileChooser& chooser)
+        {
+            auto* editor = safeThis.getComponent();
+
+            if (editor == nullptr || editor->closingTransientWindows || editor->tearingDown)
+                return;
+
+            for (const auto& result : chooser.getURLResults())
+            {
+                if (! result.isLocalFile())
+                    continue;
+
+                if (const auto file = result.getLocalFile(); file.getFullPathName().isNotEmpty())
+                {
+                    editor->presetLibrary->savePresetToFile (file, true);
+                    editor->updatePresetButtonText();
+                }
+
+                break;
+            }
+
+            // The framework hands over a callback it no longer holds, so the chooser may go now;
+            // `chooser` is not touched after this.
+            if (editor->fileChooser.get() == &chooser)
+                editor->fileChooser.reset();
+        });
+}
+
+void VantrelSAudioProcessorEditor::showDeletePresetPrompt()
+{
+    hidePresetMenu();
+
+    if (deleteConfirm == nullptr || ! presetLibrary->canDeleteCurrentPreset())
+        return;
+
+    const auto file = presetLibrary->getCurrentPresetFile();
+    const auto name = presetLibrary->getCurrentPresetName();
+
+    deleteConfirm->titleLabel.setText ("Delete Preset", juce::dontSendNotification);
+    deleteConfirm->messageLabel.setText ("Delete '" + name + "'?\nThis action cannot be undone.", juce::dontSendNotification);
+    deleteConfirm->onConfirm = [this, file] { confirmPresetDeletion (file); };
+    deleteConfirm->onCancel = [this] { deleteConfirm->setVisible (false); };
+
+    deleteConfirm->setVisible (true);
+    deleteConfirm->toFront (true);
+}
+
+void VantrelSAudioProcessorEditor::confirmPresetDeletion (const juce::File& presetFile)
+{
+    deleteConfirm->setVisible (false);
+
+    // The library refuses anything that is not (any more) one of our presets; the list and the
+    // current preset then stay as they are.
+    if (! presetLibrary->deletePreset (presetFile))
+    {
+        showWarningMessage ("Delete Failed", "The preset could not be deleted.");
+        return;
+    }
+
+    updatePresetButtonText();
+}
+
+void VantrelSAudioProcessorEditor::showWarningMessage (const juce::String& title, const juce::String& message)
+{
+    auto window = std::make_unique<juce::AlertWindow> (title, message, juce::MessageBoxIconType::WarningIcon, this);
+    window->setLookAndFeel (&lookAndFeel);
+    window->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
+
+    auto* shown = window.get();
+    alertWindows.push_back (std::move (window));
+
+    // The editor owns the window, so the framework must not delete it; the callback may come after
+    // the editor has gone.
+    shown->enterModalState (
+        true,
+        juce::ModalCallbackFunction::create (
+            [safeThis = juce::Component::SafePointer<VantrelSAudioProcessorEditor> (this),
+             safeWindow = juce::Component::SafePointer<juce::AlertWindow> (shown)] (int)
+            {
+                if (safeThis == nullptr || safeWindow == nullptr || safeThis->closingTransientWindows || safeThis->tearingDown)
+                    return;
+
+                auto& windows = safeThis->alertWindows;
+                const auto found = std::find_if (windows.begin(), windows.end(),
+                                                 [&] (const auto& w) { return w.get() == safeWindow.getComponent(); });
+
+                if (found != windows.end())
+                {
+                    (*found)->setLookAndFeel (nullptr);
+                    windows.erase (found);
+                }
+            }),
+        false);
 }
 
 //==============================================================================

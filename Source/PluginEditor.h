@@ -21,6 +21,11 @@ class PresetMenuComponent;
 class SharedSpectrumAnalyserModel;
 class SignalLevelMeterComponent;
 
+namespace vantrel::presets
+{
+class PresetLibrary;
+}
+
 // The plug-in's window. It builds the knobs, switches, displays and meters, attaches them to the
 // processor's parameters, lays them out on the 560 x 924 scene and shows that scene scaled to fit
 // the display, and paints the metal face behind them. It observes the processor; the processor
@@ -34,8 +39,12 @@ public:
     // the window's sizing be tried against displays that are not there.
     using DisplayListSource = std::function<vantrel::editor_geometry::DisplayList()>;
 
+    // The plug-in's own editor keeps its presets in the user's preset folder. The other forms take
+    // the displays and the preset folder from the caller, so that a window can be tried out (and
+    // tested) without the user's desktop or presets.
     explicit VantrelSAudioProcessorEditor (VantrelSAudioProcessor&);
     VantrelSAudioProcessorEditor (VantrelSAudioProcessor&, DisplayListSource);
+    VantrelSAudioProcessorEditor (VantrelSAudioProcessor&, DisplayListSource, const juce::File& presetFolder);
     ~VantrelSAudioProcessorEditor() override;
 
     void mouseDown (const juce::MouseEvent&) override;
@@ -59,6 +68,9 @@ public:
     // warning. Safe to re-enter (a closing window may call back); the inner call does nothing.
     void closeTransientWindows();
 
+    // Whether the "Save Preset" dialog is open.
+    bool isSaveDialogOpen() const noexcept { return fileChooser != nullptr; }
+
     // Fits the window to the display. Without `force` a window that already fits is left alone,
     // unless the display or host scale changed or a fit is due after the window was hidden.
     void syncEditorSizeToDisplayFit (bool force);
@@ -76,14 +88,6 @@ public:
     }
 
 private:
-    // One known preset: the built-in default (no file) or a preset file.
-    struct PresetEntry
-    {
-        juce::String name;
-        juce::File file;
-        bool isBuiltInDefault = false;
-    };
-
     // A knob: a rotary slider with its caption. Not a component of its own; the editor adds both parts.
     struct KnobControl
     {
@@ -96,6 +100,14 @@ private:
     void configureSlider (KnobControl&);
     void attachSlider (const juce::String& parameterID, KnobControl&);
     void showPresetMenu();
+    void hidePresetMenu();
+    void loadPresetFromMenu (const juce::File& presetFile);
+    void loadDefaultPresetFromMenu();
+    void savePresetAs();
+    void showDeletePresetPrompt();
+    void confirmPresetDeletion (const juce::File& presetFile);
+    void showWarningMessage (const juce::String& title, const juce::String& message);
+    void updatePresetButtonText();
     float getCurrentSceneScale() const noexcept;
     float getDeviceScale() const;
     float getCacheImageScale() const;
@@ -159,9 +171,9 @@ private:
     juce::Image overlayImage;
     CacheKey overlayImageKey {};
 
-    std::vector<PresetEntry> presetEntries;
-    juce::String currentPresetName { "Default" };
-    juce::File currentPresetFile;
+    // The preset list and the current preset live in the library, made when the window opens.
+    const juce::File presetFolder;
+    std::unique_ptr<vantrel::presets::PresetLibrary> presetLibrary;
     std::unique_ptr<juce::FileChooser> fileChooser;
     std::vector<std::unique_ptr<juce::AlertWindow>> alertWindows;
     std::unique_ptr<PresetMenuComponent> presetMenu;

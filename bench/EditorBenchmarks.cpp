@@ -18,8 +18,9 @@ struct EditorScene
     explicit EditorScene (float scale)
     {
         // No display: the editor keeps the scene at its own size, whatever screen the run has.
-        editor =
-            std::make_unique<VantrelSAudioProcessorEditor> (processor, [] { return vantrel::editor_geometry::DisplayList {}; });
+        // And an empty preset folder of its own: a benchmark has no business with the user's presets.
+        editor = std::make_unique<VantrelSAudioProcessorEditor> (
+            processor, [] { return vantrel::editor_geometry::DisplayList {}; }, presetFolder);
         stage.setTransform (juce::AffineTransform::scale (scale));
         stage.setBounds (editor->getLocalBounds());
         stage.addAndMakeVisible (*editor);
@@ -42,6 +43,9 @@ struct EditorScene
         for (auto* id : { "inputLevelMeter", "outputLevelMeter", "gainReductionMeter" })
             if (auto* timer = dynamic_cast<juce::Timer*> (editor->findChildWithID (id)))
                 timer->stopTimer();
+
+        editor.reset();
+        presetFolder.deleteRecursively();
     }
 
     template <typename Meter>
@@ -63,6 +67,8 @@ struct EditorScene
     }
 
     VantrelSAudioProcessor processor;
+    const juce::File presetFolder =
+        juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vantrel-bench-presets", "");
     juce::Component window; // the host's window, in device pixels
     juce::Component stage;  // the host's wrapper, which scales the editor to the device
     std::unique_ptr<VantrelSAudioProcessorEditor> editor;

@@ -31,11 +31,12 @@ inline std::unique_ptr<VantrelSAudioProcessor> makeProcessor (const ChannelLayou
     return processor;
 }
 
-// A folder of its own for each test, removed with everything in it. The name is unique across
-// processes, since CTest runs tests in parallel.
+// A folder of its own for each test, removed with everything in it.
 class ScratchFolder
 {
 public:
+    // A unique name: CTest may run several test processes at once, and a folder that another one
+    // happened to pick as well would be deleted under its feet.
     ScratchFolder()
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("vantrel-test-" + juce::Uuid().toString()))
     {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdlib>
+
 namespace
 {
 // The tests run inside a JUCE application, like the Standalone plug-in. The parameter tree starts
@@ -38,8 +40,21 @@ int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
 
+    // Editors made by the processor itself keep their presets in the user's folder, and a failed
+    // delete falls back to the user's trash; both are found through the home folder. A home of the
+    // tests' own keeps every test away from the real user's presets and trash. Its name is unique,
+    // as CTest may run several test processes at once.
+    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getNonexistentChildFile ("vantrel-test-home-" + juce::Uuid().toDashedString(), "");
+    home.createDirectory();
+#if ! JUCE_WINDOWS
+    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+#endif
+
     // What START_JUCE_APPLICATION does; the macro itself is unavailable in code that shares the
     // plug-in's build settings.
     juce::JUCEApplicationBase::createInstance = &createTestApplication;
-    return juce::JUCEApplicationBase::main (argc, const_cast<const char**> (argv));
+    const auto result = juce::JUCEApplicationBase::main (argc, const_cast<const char**> (argv));
+    home.deleteRecursively();
+    return result;
 }

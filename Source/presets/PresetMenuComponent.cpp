@@ -31,7 +31,7 @@ void PresetMenuComponent::clearItems() { setItems ({}); }
 
 // Rows stack from the top of the padded content area; a menu too short for all of them cuts the
 // last ones down, to nothing if need be.
-juce::Rectangle<float> PresetMenuComponent::getRowBounds (size_t index) const noexcept
+juce::Rectangle<int> PresetMenuComponent::getRowArea (size_t index) const noexcept
 {
     const auto content = getLocalBounds().reduced (horizontalPadding, verticalPadding);
     auto y = content.getY();
@@ -42,13 +42,15 @@ juce::Rectangle<float> PresetMenuComponent::getRowBounds (size_t index) const no
         const auto height = juce::jlimit (0, wanted, content.getBottom() - y);
 
         if (i == index)
-            return juce::Rectangle<int> (content.getX(), y, content.getWidth(), height).toFloat();
+            return { content.getX(), y, content.getWidth(), height };
 
         y += height;
     }
 
     return {};
 }
+
+juce::Rectangle<float> PresetMenuComponent::getRowBounds (size_t index) const noexcept { return getRowArea (index).toFloat(); }
 
 int PresetMenuComponent::findRowAt (juce::Point<float> position) const noexcept
 {
@@ -88,53 +90,127 @@ void PresetMenuComponent::mouseUp (const juce::MouseEvent& event)
     }
 }
 
+namespace
+{
+// The gradient of a raised metal plate: top-left to bottom-right, with a stop a little past the
+// middle that keeps the upper half lit.
+juce::ColourGradient plateGradient (juce::Rectangle<float> area, juce::Colour top, juce::Colour bottom)
+{
+    auto gradient = linearGradient (area.getTopLeft(), top, area.getBottomRight(), bottom);
+    gradient.addColour (0.55, top.interpolatedWith (bottom, 0.46f));
+    return gradient;
+}
+
+// The lit plate behind the hovered row, drawn like a small raised button.
+void drawHoveredRowPlate (juce::Graphics& g, juce::Rectangle<int> row, juce::Point<float> sceneOrigin)
+{
+    const auto hx = static_cast<float> (row.getX()) + 2.0f;
+    const auto hy = static_cast<float> (row.getY()) + 1.0f;
+    const auto hw = static_cast<float> (juce::jmax (row.getWidth() - 4, 0));
+    const auto hh = static_cast<float> (juce::jmax (row.getHeight() - 2, 0));
+    const juce::Rectangle<float> plate (hx, hy, hw, hh);
+
+    g.setGradientFill (plateGradient (plate, metalPanelTopColour.brighter (0.11f), metalPanelBottomColour.brighter (0.08f)));
+    g.fillRoundedRectangle (plate, 3.0f);
+
+    drawSceneRoundedLightWash (g, { hx + 2.4f, hy + 1.4f, juce::jmax (hw - 4.8f, 0.0f), juce::jmax (hh - 2.8f, 0.0f) }, 2.6f,
+                               sceneOrigin, 0.026f, 0.032f);
+
+    g.setColour (withAlpha (filterAccent, 0x38));
+    g.drawRoundedRectangle (plate, 3.0f, 0.8f);
+
+    g.setColour (withAlpha (textColour, 0x16));
+    g.drawLine (hx + 4.0f, hy + 1.0f, hx + 1.0f + juce::jmax (hw - 2.0f, 0.0f) - 6.6f, hy + 1.0f, 0.9f);
+    g.setColour (withAlpha (textColour, 0x0A));
+    g.drawLine (hx + 2.0f, hy + 4.0f, hx + 2.0f, hy + 8.5f, 0.72f);
+
+    const auto right = hx + 0.6f + juce::jmax (hw - 1.2f, 0.0f);
+    const auto bottom = hy + 0.6f + juce::jmax (hh - 1.2f, 0.0f);
+    g.setColour (withAlpha (juce::Colours::black, 0x8F));
+    g.drawLine (hx + 5.4f, bottom, right - 3.0f, bottom, 1.15f);
+    g.drawLine (right, hy + 0.6f + 5.4f, right, bottom - 3.0f, 1.15f);
+}
+} // namespace
+
 void PresetMenuComponent::paint (juce::Graphics& g)
 {
     const auto r = getLocalBounds().toFloat().reduced (0.5f);
+    const auto w = juce::jmax (r.getWidth(), 0.0f);
+    const auto h = juce::jmax (r.getHeight(), 0.0f);
+    const auto sceneOrigin = getSceneOrigin (*this);
 
-    if (! hasArea (r))
-        return;
+    if (hasArea (r))
+    {
+        g.setGradientFill (plateGradient (r, metalPanelTopColour, metalPanelBottomColour));
+        g.fillRoundedRectangle (r, 5.0f);
 
-    auto body = linearGradient (r.getTopLeft(), metalPanelTopColour, r.getBottomRight(), metalPanelBottomColour);
-    body.addColour (0.55, metalPanelTopColour.interpolatedWith (metalPanelBottomColour, 0.46f));
-    g.setGradientFill (body);
-    g.fillRoundedRectangle (r, 5.0f);
+        drawSceneRoundedLightWash (g, r.reduced (0.6f), 4.4f, sceneOrigin, 0.034f, 0.044f);
+        drawSurfaceTexture (g, r.reduced (4.0f), 0.102f, 3, 137, false);
 
-    drawSceneRoundedLightWash (g, r.reduced (0.6f), 4.4f, getSceneOrigin (*this), 0.034f, 0.044f);
-    g.setColour (withAlpha (juce::Colours::black, 0xA3));
-    g.drawRoundedRectangle (r, 5.0f, 1.0f);
-    g.setColour (withAlpha (textColour, 0x29));
-    g.drawRoundedRectangle (r.reduced (1.0f), 4.0f, 0.8f);
+        g.setColour (withAlpha (juce::Colours::black, 0xA3));
+        g.drawRoundedRectangle (r, 5.0f, 1.0f);
+        g.setColour (withAlpha (textColour, 0x29));
+        g.drawRoundedRectangle (r.reduced (1.0f), 4.0f, 0.8f);
+
+        g.setColour (withAlpha (textColour, 0x16));
+        g.drawLine (6.5f, 1.5f, 1.5f + juce::jmax (w - 2.0f, 0.0f) - 11.0f, 1.5f, 0.9f);
+        g.setColour (withAlpha (textColour, 0x0A));
+        g.drawLine (2.5f, 6.5f, 2.5f, 14.0f, 0.72f);
+
+        // Shadow along the bottom and right edges, as if lit from the top left.
+        const auto shadowRight = juce::jmax (w - 1.2f, 0.0f) + 1.1f;
+        const auto shadowBottom = juce::jmax (h - 1.2f, 0.0f) + 1.1f;
+        g.setColour (withAlpha (juce::Colours::black, 0x8F));
+        g.drawLine (9.1f, shadowBottom, shadowRight - 5.0f, shadowBottom, 1.15f);
+        g.drawLine (shadowRight, 10.1f, shadowRight, shadowBottom - 5.0f, 1.15f);
+    }
 
     const auto font = compat::makeFont (sansSerif (13.0f, juce::Font::plain));
 
     for (size_t i = 0; i < items.size(); ++i)
     {
         const auto& row = items[i];
-        const auto area = getRowBounds (i);
+        const auto area = getRowArea (i);
+        const auto x = area.getX();
+        const auto y = area.getY();
+        const auto rowWidth = area.getWidth();
+        const auto height = area.getHeight();
 
         if (row.isSeparator)
         {
+            const auto middle = static_cast<float> (y) + static_cast<float> (height) / 2.0f;
             g.setColour (withAlpha (textColour, 0x3D));
-            g.drawLine (area.getX() + 4.0f, area.getCentreY(), area.getRight() - 4.0f, area.getCentreY(), 1.0f);
+            g.drawLine (static_cast<float> (x + 4), middle, static_cast<float> (x + rowWidth - 4), middle, 1.0f);
             continue;
         }
 
         if (static_cast<int> (i) == hoveredIndex && row.enabled)
-        {
-            g.setColour (withAlpha (filterAccent, 0x38));
-            g.drawRoundedRectangle (area.reduced (2.0f, 1.0f), 3.0f, 0.8f);
-        }
+            drawHoveredRowPlate (g, area, sceneOrigin);
+
+        // The text column starts at the same place whether or not the row is ticked; the tick
+        // takes the first 14 units of the indent.
+        auto available = juce::jmax (rowWidth - 24, 0);
+        auto textX = x + 12;
 
         if (row.ticked)
         {
+            const auto tickWidth = juce::jmin (available, 14);
             g.setColour (withAlpha (textColour, 0xDB));
-            g.fillRect (juce::Rectangle<float> (area.getX() + 15.0f, area.getCentreY() - 4.0f, 8.0f, 8.0f));
+            g.fillRect (x + 12 + (tickWidth - 8) / 2, y + (height - 8) / 2, 8, 8);
+
+            const auto gap = juce::jmin (available - tickWidth, 6);
+            textX = x + 12 + tickWidth + gap;
+            available -= tickWidth + gap;
+        }
+        else
+        {
+            const auto indent = juce::jmin (available, 20);
+            textX = x + 12 + indent;
+            available -= indent;
         }
 
         g.setColour (row.enabled ? textColour : withAlpha (textColour, 0x52));
         g.setFont (font);
-        g.drawFittedText (row.text, area.withTrimmedLeft (32.0f).withTrimmedRight (12.0f).toNearestInt(),
-                          juce::Justification::centredLeft, 1);
+        g.drawFittedText (row.text, textX, y, available, juce::jmax (height, 0), juce::Justification::centredLeft, 1);
     }
 }

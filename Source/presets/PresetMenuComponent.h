@@ -46,6 +46,7 @@ public:
     static int getHeightForItems (const std::vector<Item>&) noexcept;
 
 private:
+    juce::Rectangle<int> getRowArea (size_t index) const noexcept;
     juce::Rectangle<float> getRowBounds (size_t index) const noexcept;
     int findRowAt (juce::Point<float>) const noexcept;
 

@@ -2,6 +2,7 @@
 
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
+#include "TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +29,22 @@ inline juce::Displays::Display makeDisplay (juce::Rectangle<int> userArea, juce:
     return display;
 }
 
-// An editor that sees only the given displays (none: no display is known).
-inline std::unique_ptr<VantrelSAudioProcessorEditor> makeEditor (VantrelSAudioProcessor& processor,
-                                                                 vantrel::editor_geometry::DisplayList displays)
+// A preset folder shared by the editors of tests that do not care about presets; it stays empty
+// unless a test saves into it, and is removed when the tests end.
+inline juce::File sharedScratchPresetFolder()
 {
-    return std::make_unique<VantrelSAudioProcessorEditor> (processor, [displays] { return displays; });
+    static const testing_helpers::ScratchFolder scratch;
+    return scratch.file ("Presets");
+}
+
+// An editor that sees only the given displays (none: no display is known) and keeps its presets
+// in the given folder, never in the user's own.
+inline std::unique_ptr<VantrelSAudioProcessorEditor> makeEditor (VantrelSAudioProcessor& processor,
+                                                                 vantrel::editor_geometry::DisplayList displays,
+                                                                 const juce::File& presetFolder = sharedScratchPresetFolder())
+{
+    return std::make_unique<VantrelSAudioProcessorEditor> (
+        processor, [displays] { return displays; }, presetFolder);
 }
 
 // The user area whose safe bounds (the area less its margins) are exactly width x height.

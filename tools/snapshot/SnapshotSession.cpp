@@ -1,6 +1,6 @@
 #include "SnapshotSession.h"
 
-#include "JuceCompat.h"
+#include "PluginEditor.h"
 #include "editor/EditorGeometry.h"
 #include "editor/EqBandDefinitions.h"
 #include "editor/EqDisplayComponent.h"
@@ -132,7 +132,9 @@ Session::Session (std::unique_ptr<VantrelSAudioProcessor> p, float scale)
     stage.setTransform (juce::AffineTransform::scale (deviceScale));
     window.addAndMakeVisible (stage);
 
-    editor.reset (compat::createEditorAndMakeActive (*processor));
+    presetFolder =
+        juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vantrel-snapshot-presets", "");
+    editor = std::make_unique<VantrelSAudioProcessorEditor> (*processor, nullptr, presetFolder);
     stage.addAndMakeVisible (*editor);
 }
 
@@ -148,6 +150,7 @@ Session::~Session()
         window.removeFromDesktop();
 
     processor->releaseResources();
+    presetFolder.deleteRecursively();
 }
 
 bool Session::hasDisplay() const noexcept { return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr; }

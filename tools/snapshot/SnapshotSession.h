@@ -39,6 +39,10 @@ private:
     void hoverHandle();
 
     std::unique_ptr<VantrelSAudioProcessor> processor;
+
+    // The editor's preset folder: an empty one of the tool's own, so that the picture never
+    // depends on (or touches) the user's presets.
+    juce::File presetFolder;
     float deviceScale;
     juce::Component window; // the host's window
     juce::Component stage;  // scales the editor to the picture's resolution

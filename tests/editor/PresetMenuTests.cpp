@@ -1,0 +1,704 @@
+#include "EditorTestHelpers.h"
+#include "ParameterIds.h"
+#include "TestHelpers.h"
+#include "presets/PresetDeleteConfirmComponent.h"
+#include "presets/PresetFile.h"
+#include "presets/PresetLibrary.h"
+#include "presets/PresetMenuComponent.h"
+
+#include <gtest/gtest.h>
+
+using namespace editor_helpers;
+using namespace testing_helpers;
+
+namespace
+{
+// An editor whose presets and library live in a scratch folder, with presets written by another
+// processor so that this one's settings stay at their defaults until a preset is loaded.
+struct PresetEditor
+{
+    ScratchFolder scratch;
+    juce::File folder = scratch.file ("Presets");
+    VantrelSAudioProcessor processor;
+    std::unique_ptr<VantrelSAudioProcessorEditor> editor;
+
+    PresetEditor() { folder.createDirectory(); }
+
+    ~PresetEditor() { editor.reset(); }
+
+    juce::File writePreset (const juce::String& name, float outputGain) const
+    {
+        VantrelSAudioProcessor other;
+        setParameter (other, ParameterIds::outputGain, outputGain);
+        const auto preset = folder.getChildFile (name + ".v");
+        EXPECT_TRUE (vantrel::presets::writePresetFile (other.parameters, preset)) << name;
+        return preset;
+    }
+
+    void writeLibrary (std::initializer_list<juce::File> presets) const
+    {
+        juce::String lines;
+
+        for (const auto& preset : presets)
+            lines << "  <PRESET name=\"" << preset.getFileNameWithoutExtension() << "\" path=\"" << preset.getFullPathName()
+                  << "\"/>\n";
+
+        folder.getChildFile ("PresetLibrary.xml")
+            .replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DUNMARLE_PRESET_LIBRARY>\n" + lines
+                              + "</DUNMARLE_PRESET_LIBRARY>\n");
+    }
+
+    void storeCurrentPath (const juce::String& path)
+    {
+        processor.parameters.state.setProperty ("currentPresetPath", path, nullptr);
+    }
+
+    // Opens the window as the host would, after the state has been restored.
+    void open()
+    {
+        editor = makeEditor (processor, {}, folder);
+        button = findChild<juce::TextButton> (*editor, "presetButton");
+        menu = findChild<PresetMenuComponent> (*editor, "presetMenu");
+        prompt = findChild<PresetDeleteConfirmComponent> (*editor, "deleteConfirm");
+        ASSERT_TRUE (button != nullptr && menu != nullptr && prompt != nullptr);
+    }
+
+    void openMenu()
+    {
+        if (! menu->isVisible())
+            button->onClick();
+
+        ASSERT_TRUE (menu->isVisible());
+    }
+
+    // The middle of a row, from the menu's row geometry: 5 units of padding, rows of 28 and
+    // separators of 8.
+    juce::Point<float> rowCentre (const juce::String& text) const
+    {
+        auto y = 5.0f;
+
+        for (const auto& row : menu->getItems())
+        {
+            const auto height = row.isSeparator ? 8.0f : 28.0f;
+
+            if (! row.isSeparator && row.text == text)
+                return { static_cast<float> (menu->getWidth()) / 2.0f, y + height / 2.0f };
+
+            y += height;
+        }
+
+        ADD_FAILURE() << "no row " << text;
+        return {};
+    }
+
+    juce::Point<float> separatorCentre() const
+    {
+        auto y = 5.0f;
+
+        for (const auto& row : menu->getItems())
+        {
+            if (row.isSeparator)
+                return { static_cast<float> (menu->getWidth()) / 2.0f, y + 4.0f };
+
+            y += 28.0f;
+        }
+
+        ADD_FAILURE() << "no separator";
+        return {};
+    }
+
+    void clickRowAt (juce::Point<float> position)
+    {
+        menu->mouseMove (mouseEventAt (*menu, position, {}));
+        menu->mouseUp (mouseEventAt (*menu, position));
+    }
+
+    void chooseRow (const juce::String& text)
+    {
+        openMenu();
+        clickRowAt (rowCentre (text));
+    }
+
+    // The rows as one line: "*" marks a tick, "(off)" a disabled row, "---" a separator.
+    juce::String describeRows() const
+    {
+        juce::StringArray rows;
+
+        for (const auto& row : menu->getItems())
+            rows.add (row.isSeparator ? juce::String ("---") : row.text + (row.ticked ? "*" : "") + (row.enabled ? "" : "(off)"));
+
+        return rows.joinIntoString (" | ");
+    }
+
+    juce::String libraryText() const { return folder.getChildFile ("PresetLibrary.xml").loadFileAsString(); }
+
+    juce::TextButton* button = nullptr;
+    PresetMenuComponent* menu = nullptr;
+    PresetDeleteConfirmComponent* prompt = nullptr;
+};
+
+float defaultOutputGain()
+{
+    VantrelSAudioProcessor fresh;
+    return getParameter (fresh, ParameterIds::outputGain);
+}
+
+// Runs the callbacks of dismissed modal windows now. The modal manager delivers them through its
+// asynchronous update, and the tests run before the message loop does (a loop stopped once cannot
+// run again in the same process); an update delivered now is the same call the loop would make.
+void deliverModalDismissals()
+{
+    // AsyncUpdater is a private base of the manager; only a C-style cast reaches it.
+    ((juce::AsyncUpdater*) juce::ModalComponentManager::getInstance())->handleUpdateNowIfNeeded();
+}
+
+juce::AlertWindow* topAlertWindow()
+{
+    auto& modal = *juce::ModalComponentManager::getInstance();
+    return modal.getNumModalComponents() > 0 ? dynamic_cast<juce::AlertWindow*> (modal.getModalComponent (0)) : nullptr;
+}
+
+juce::String alertMessageOf (juce::AlertWindow& window)
+{
+    for (auto* child : window.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            return label->getText();
+
+    return {};
+}
+
+//==============================================================================
+struct RowsCase
+{
+    const char* name;
+    std::vector<const char*> presets; // written and listed in the library, in this order
+    const char* current;              // the stored current preset, or nullptr
+    const char* expectedRows;
+    const char* expectedButton;
+};
+
+void PrintTo (const RowsCase& row, std::ostream* os) { printCaseName (row, os); }
+
+class PresetMenuRows : public ::testing::TestWithParam<RowsCase>
+{
+};
+
+TEST_P (PresetMenuRows, ListTheBuiltInEntryThePresetsAndTheCommands)
+{
+    const auto& c = GetParam();
+    PresetEditor e;
+    std::vector<juce::File> files;
+
+    for (const auto* name : c.presets)
+        files.push_back (e.writePreset (name, 3.0f));
+
+    if (files.size() == 2)
+        e.writeLibrary ({ files[0], files[1] });
+
+    if (c.current != nullptr)
+        e.storeCurrentPath (e.folder.getChildFile (juce::String (c.current) + ".v").getFullPathName());
+
+    e.open();
+    EXPECT_EQ (e.button->getButtonText(), c.expectedButton);
+
+    e.openMenu();
+    EXPECT_EQ (e.describeRows(), c.expectedRows);
+    EXPECT_EQ (e.menu->getHoveredIndex(), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    PresetMenu, PresetMenuRows,
+    ::testing::Values (
+        RowsCase { "OnlyTheBuiltInEntry", {}, nullptr, "Default* | --- | Save as Preset... | Delete Preset(off)", "Default" },
+        RowsCase { "PresetsWithTheDefaultCurrent",
+                   { "Alpha", "Beta" },
+                   nullptr,
+                   "Default* | Alpha | Beta | --- | Save as Preset... | Delete Preset(off)",
+                   "Default" },
+        RowsCase { "RestoredCurrentPresetIsTicked",
+                   { "Alpha", "Beta" },
+                   "Beta",
+                   "Default | Alpha | Beta* | --- | Save as Preset... | Delete Preset",
+                   "Beta" },
+        // A current preset the library does not list yet is added under its file name.
+        RowsCase { "CurrentPresetOutsideTheLibrary",
+                   { "Gamma" },
+                   "Gamma",
+                   "Default | Gamma* | --- | Save as Preset... | Delete Preset",
+                   "Gamma" }),
+    caseName<RowsCase>);
+
+//==============================================================================
+TEST (PresetMenu, SeparatorAndDisabledRowsAreInert)
+{
+    PresetEditor e;
+    e.open();
+    e.openMenu();
+
+    const auto untouched = e.menu->createComponentSnapshot (e.menu->getLocalBounds());
+    const auto valuesBefore = allValues (e.processor);
+
+    for (const auto& [what, position] :
+         { std::pair { "separator", e.separatorCentre() }, std::pair { "Delete Preset", e.rowCentre ("Delete Preset") } })
+    {
+        SCOPED_TRACE (what);
+
+        // Hovering shows no highlight: the menu looks as it did before the mouse came.
+        e.menu->mouseMove (mouseEventAt (*e.menu, position, {}));
+        const auto hovered = e.menu->createComponentSnapshot (e.menu->getLocalBounds());
+
+        for (int y = 0; y < untouched.getHeight(); ++y)
+            for (int x = 0; x < untouched.getWidth(); ++x)
+                ASSERT_EQ (hovered.getPixelAt (x, y), untouched.getPixelAt (x, y)) << x << ", " << y;
+
+        // Clicking does nothing and leaves the menu open.
+        e.menu->mouseUp (mouseEventAt (*e.menu, position));
+        EXPECT_TRUE (e.menu->isVisible());
+        EXPECT_FALSE (e.prompt->isVisible());
+        EXPECT_EQ (allValues (e.processor), valuesBefore);
+    }
+
+    // Whereas an enabled row does light up.
+    e.menu->mouseMove (mouseEventAt (*e.menu, e.rowCentre ("Save as Preset..."), {}));
+    EXPECT_EQ (e.menu->getHoveredIndex(), 2);
+    const auto lit = e.menu->createComponentSnapshot (e.menu->getLocalBounds());
+    bool anyPixelChanged = false;
+
+    for (int y = 0; y < untouched.getHeight() && ! anyPixelChanged; ++y)
+        for (int x = 0; x < untouched.getWidth() && ! anyPixelChanged; ++x)
+            anyPixelChanged = lit.getPixelAt (x, y) != untouched.getPixelAt (x, y);
+
+    EXPECT_TRUE (anyPixelChanged);
+
+    e.menu->mouseExit (mouseEventAt (*e.menu, { -5.0f, -5.0f }, {}));
+    EXPECT_EQ (e.menu->getHoveredIndex(), -1);
+}
+
+// The tick is an 8 x 8 square in the middle of the 14 units after a row's 12-unit indent; the rows
+// start 8 units in and 5 down, each 28 tall.
+TEST (PresetMenu, OnlyTheTickedRowShowsItsSquare)
+{
+    PresetEditor e;
+    const auto alpha = e.writePreset ("Alpha", 4.5f);
+    e.writeLibrary ({ alpha });
+    e.open();
+    e.openMenu();
+    ASSERT_EQ (e.describeRows(), "Default* | Alpha | --- | Save as Preset... | Delete Preset(off)");
+
+    const auto picture = e.menu->createComponentSnapshot (e.menu->getLocalBounds());
+    const auto brightness = [&picture] (int x, int y) { return picture.getPixelAt (x, y).getBrightness(); };
+
+    constexpr int squareLeft = 8 + 12 + 3, squareTop = 5 + 10;
+
+    for (const auto& [x, y] : { std::pair { squareLeft, squareTop }, std::pair { squareLeft + 7, squareTop + 7 } })
+    {
+        EXPECT_GT (brightness (x, y), 0.7f) << "Default's tick at " << x << ", " << y;
+        EXPECT_LT (brightness (x, y + 28), 0.4f) << "no tick for Alpha at " << x << ", " << y + 28;
+    }
+
+    EXPECT_LT (brightness (squareLeft - 2, squareTop + 4), 0.4f);
+    EXPECT_LT (brightness (squareLeft + 10, squareTop + 4), 0.4f);
+}
+
+TEST (PresetMenu, AMenuTooShortForItsRowsCannotReachTheLastOnes)
+{
+    PresetEditor e;
+    e.open();
+    e.openMenu();
+
+    // Room for "Default" and the separator only: the other rows are cut to nothing.
+    e.menu->setSize (e.menu->getWidth(), 5 + 28 + 8 + 5);
+    e.menu->mouseMove (mouseEventAt (*e.menu, { 100.0f, 5.0f + 28.0f + 8.0f + 1.0f }, {}));
+    EXPECT_EQ (e.menu->getHoveredIndex(), -1);
+
+    e.menu->mouseMove (mouseEventAt (*e.menu, { 100.0f, 19.0f }, {}));
+    EXPECT_EQ (e.menu->getHoveredIndex(), 0);
+}
+
+TEST (PresetMenu, ChoosingAPresetLoadsItAndChoosingDefaultResetsEverything)
+{
+    PresetEditor e;
+    const auto alpha = e.writePreset ("Alpha", 4.5f);
+    e.writeLibrary ({ alpha });
+    e.open();
+
+    e.chooseRow ("Alpha");
+    EXPECT_FALSE (e.menu->isVisible());
+    EXPECT_FLOAT_EQ (getParameter (e.processor, ParameterIds::outputGain), 4.5f);
+    EXPECT_EQ (e.button->getButtonText(), "Alpha");
+    EXPECT_EQ (e.processor.parameters.state["currentPresetPath"].toString(), alpha.getFullPathName());
+
+    e.openMenu();
+    EXPECT_EQ (e.describeRows(), "Default | Alpha* | --- | Save as Preset... | Delete Preset");
+
+    e.clickRowAt (e.rowCentre ("Default"));
+    EXPECT_FALSE (e.menu->isVisible());
+    EXPECT_FLOAT_EQ (getParameter (e.processor, ParameterIds::outputGain), defaultOutputGain());
+    EXPECT_EQ (e.button->getButtonText(), "Default");
+    EXPECT_EQ (e.processor.parameters.state["currentPresetPath"].toString(), "");
+}
+
+TEST (PresetMenu, ARowWhoseFileIsNoLongerAPresetChangesNothing)
+{
+    PresetEditor e;
+    const auto alpha = e.writePreset ("Alpha", 4.5f);
+    e.writeLibrary ({ alpha });
+    e.open();
+
+    alpha.replaceWithText ("not a preset");
+    e.chooseRow ("Alpha");
+
+    EXPECT_FALSE (e.menu->isVisible());
+    EXPECT_FLOAT_EQ (getParameter (e.processor, ParameterIds::outputGain), defaultOutputGain());
+    EXPECT_EQ (e.button->getButtonText(), "Default");
+}
+
+//==============================================================================
+TEST (PresetMenu, DeletingTheCurrentPresetFallsBackToDefault)
+{
+    PresetEditor e;
+    const auto alpha = e.writePreset ("Alpha", 4.5f);
+    const auto beta = e.writePreset ("Beta", -2.0f);
+    e.writeLibrary ({ alpha, beta });
+    e.open();
+    e.chooseRow ("Alpha");
+    ASSERT_EQ (e.button->getButtonText(), "Alpha");
+
+    e.chooseRow ("Delete Preset");
+    EXPECT_FALSE (e.menu->isVisible());
+    ASSERT_TRUE (e.prompt->isVisible());
+    EXPECT_EQ (e.prompt->titleLabel.getText(), "Delete Preset");
+    EXPECT_EQ (e.prompt->messageLabel.getText(), "Delete 'Alpha'?\nThis action cannot be undone.");
+
+    e.prompt->deleteButton.onClick();
+
+    EXPECT_FALSE (e.prompt->isVisible());
+    EXPECT_FALSE (alpha.exists());
+    EXPECT_TRUE (beta.existsAsFile());
+    EXPECT_EQ (e.button->getButtonText(), "Default");
+    EXPECT_EQ (allValues (e.processor),
+               []
+               {
+                   VantrelSAudioProcessor fresh;
+                   return allValues (fresh);
+               }());
+    EXPECT_EQ (e.processor.parameters.state["currentPresetPath"].toString(), "");
+    EXPECT_FALSE (e.libraryText().contains ("Alpha"));
+    EXPECT_TRUE (e.libraryText().contains ("Beta"));
+
+    e.openMenu();
+    EXPECT_EQ (e.describeRows(), "Default* | Beta | --- | Save as Preset... | Delete Preset(off)");
+}
+
+TEST (PresetMenu, CancellingTheDeletionKeepsThePreset)
+{
+    PresetEditor e;
+    const auto alpha = e.writePreset ("Alpha", 4.5f);
+    e.writeLibrary ({ alpha });
+    e.storeCurrentPath (alpha.getFullPathName());
+    e.open();
+    e.chooseRow ("Delete Preset");
+    ASSERT_TRUE (e.prompt->isVisible());
+
+    e.prompt->cancelButton.onClick();
+
+    EXPECT_FALSE (e.prompt->isVisible());
+    EXPECT_TRUE (alpha.existsAsFile());
+    EXPECT_EQ (e.button->getButtonText(), "Alpha");
+}
+
+struct OverlayClickCase
+{
+    const char* name;
+    juce::Point<int> offsetFromCentre;
+    bool cancels;
+};
+
+void PrintTo (const OverlayClickCase& row, std::ostream* os) { printCaseName (row, os); }
+
+class DeleteOverlayClick : public ::testing::TestWithParam<OverlayClickCase>
+{
+};
+
+// The card spans 340 x 156 around the overlay's centre, its far edges excluded.
+TEST_P (DeleteOverlayClick, CancelsOnlyOutsideTheCard)
+{
+    const auto& c = GetParam();
+    PresetEditor e;
+    const auto alpha = e.writePreset ("Alpha", 4.5f);
+    e.storeCurrentPath (alpha.getFullPathName());
+    e.open();
+    e.chooseRow ("Delete Preset");
+    ASSERT_TRUE (e.prompt->isVisible());
+
+    const auto centre = juce::Point<int> (e.prompt->getWidth() / 2, e.prompt->getHeight() / 2);
+    e.prompt->mouseDown (mouseEventAt (*e.prompt, (centre + c.offsetFromCentre).toFloat()));
+
+    EXPECT_EQ (e.prompt->isVisible(), ! c.cancels);
+    EXPECT_TRUE (alpha.existsAsFile());
+}
+
+INSTANTIATE_TEST_SUITE_P (PresetMenu, DeleteOverlayClick,
+                          ::testing::Values (OverlayClickCase { "InsideTheCard", { 0, -50 }, false },
+                                             OverlayClickCase { "OnTheCardsLastColumn", { 169, 0 }, false },
+                                             OverlayClickCase { "JustRightOfTheCard", { 170, 0 }, true },
+                                             OverlayClickCase { "JustBelowTheCard", { 0, 78 }, true },
+                                             OverlayClickCase { "FarAway", { -250, -400 }, true }),
+                          caseName<OverlayClickCase>);
+
+// A file that stopped being a preset after the prompt was shown is one the library refuses to
+// delete, whatever the permissions (the tests may run as root): the deletion fails.
+TEST (PresetMenu, AFailedDeletionWarnsAndChangesNothing)
+{
+    PresetEditor e;
+    const auto alpha = e.writePreset ("Alpha", 4.5f);
+    e.writeLibrary ({ alpha });
+    e.open();
+    e.chooseRow ("Alpha");
+    e.chooseRow ("Delete Preset");
+    ASSERT_TRUE (e.prompt->isVisible());
+
+    alpha.replaceWithText ("Somebody else's notes.");
+    const auto libraryBefore = e.libraryText();
+    e.prompt->deleteButton.onClick();
+
+    auto* alert = topAlertWindow();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getName(), "Delete Failed");
+    EXPECT_TRUE (alertMessageOf (*alert).endsWith ("The preset could not be deleted.")) << alertMessageOf (*alert);
+    EXPECT_EQ (&alert->getLookAndFeel(), &e.editor->getLookAndFeel());
+
+    EXPECT_EQ (alpha.loadFileAsString(), "Somebody else's notes.");
+    EXPECT_EQ (e.button->getButtonText(), "Alpha");
+    EXPECT_FLOAT_EQ (getParameter (e.processor, ParameterIds::outputGain), 4.5f);
+    EXPECT_EQ (e.libraryText(), libraryBefore);
+
+    // Closing the window takes the warning with it; its late callback finds nothing to do.
+    e.editor.reset();
+    deliverModalDismissals();
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+}
+
+TEST (PresetMenu, TheWarningGoesAwayWhenDismissed)
+{
+    PresetEditor e;
+    const auto alpha = e.writePreset ("Alpha", 4.5f);
+    e.storeCurrentPath (alpha.getFullPathName());
+    e.open();
+    e.chooseRow ("Delete Preset");
+    alpha.replaceWithText ("Somebody else's notes.");
+    e.prompt->deleteButton.onClick();
+
+    auto* alert = topAlertWindow();
+    ASSERT_NE (alert, nullptr);
+    const juce::Component::SafePointer<juce::AlertWindow> safeAlert (alert);
+
+    alert->exitModalState (1);
+    deliverModalDismissals();
+
+    EXPECT_EQ (safeAlert.getComponent(), nullptr); // the editor destroyed it
+}
+
+//==============================================================================
+template <typename ComponentType>
+ComponentType* findDescendant (juce::Component& parent, std::function<bool (ComponentType&)> matches)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* c = dynamic_cast<ComponentType*> (child); c != nullptr && matches (*c))
+            return c;
+
+        if (auto* found = findDescendant<ComponentType> (*child, matches))
+            return found;
+    }
+
+    return nullptr;
+}
+
+// The framework's own save dialog, shown when no desktop dialog program is installed; a test can
+// fill that one in. Null when the dialog is a program of the desktop.
+struct SaveDialog
+{
+    juce::FileBrowserComponent* browser = nullptr;
+    juce::TextButton* saveButton = nullptr;
+};
+
+SaveDialog openSaveDialog (PresetEditor& e)
+{
+    e.chooseRow ("Save as Preset...");
+    EXPECT_FALSE (e.menu->isVisible());
+    EXPECT_TRUE (e.editor->isSaveDialogOpen());
+
+    auto* dialog = juce::ModalComponentManager::getInstance()->getModalComponent (0);
+
+    if (dialog == nullptr)
+        return {};
+
+    return { findDescendant<juce::FileBrowserComponent> (*dialog, [] (auto&) { return true; }),
+             findDescendant<juce::TextButton> (*dialog, [] (auto& b) { return b.getButtonText() == "Save"; }) };
+}
+
+TEST (PresetMenu, SavingThroughTheDialogMakesTheFileTheCurrentPreset)
+{
+    PresetEditor e;
+    e.open();
+    const DesktopWindow window (*e.editor);
+    setParameter (e.processor, ParameterIds::outputGain, 2.5f);
+
+    const auto dialog = openSaveDialog (e);
+
+    if (dialog.browser == nullptr)
+        GTEST_SKIP() << "the save dialog is a desktop program here";
+
+    ASSERT_NE (dialog.saveButton, nullptr);
+
+    // It proposes the current preset's name in the preset folder.
+    EXPECT_EQ (dialog.browser->getSelectedFile (0), e.folder.getChildFile ("Default.v"));
+
+    dialog.browser->setFileName ("Mine");
+    dialog.saveButton->onClick();
+    deliverModalDismissals();
+
+    const auto saved = e.folder.getChildFile ("Mine.v");
+    EXPECT_TRUE (vantrel::presets::isDeletablePresetFile (saved));
+    EXPECT_FALSE (e.editor->isSaveDialogOpen());
+    EXPECT_EQ (e.button->getButtonText(), "Mine");
+    EXPECT_TRUE (e.libraryText().contains (saved.getFullPathName()));
+
+    e.openMenu();
+    EXPECT_EQ (e.describeRows(), "Default | Mine* | --- | Save as Preset... | Delete Preset");
+
+    // Saved with the settings of the moment: loading it elsewhere brings them back.
+    VantrelSAudioProcessor other;
+    ASSERT_TRUE (vantrel::presets::PresetLibrary (other.parameters, e.folder).loadPreset (saved));
+    EXPECT_FLOAT_EQ (getParameter (other, ParameterIds::outputGain), 2.5f);
+}
+
+TEST (PresetMenu, APresetNamedOnlyWithSpacesProposesPreset)
+{
+    PresetEditor e;
+    e.storeCurrentPath (e.writePreset ("   ", 1.0f).getFullPathName());
+    e.open();
+    ASSERT_EQ (e.button->getButtonText(), "   ");
+    const DesktopWindow window (*e.editor);
+
+    const auto dialog = openSaveDialog (e);
+
+    if (dialog.browser == nullptr)
+        GTEST_SKIP() << "the save dialog is a desktop program here";
+
+    EXPECT_EQ (dialog.browser->getSelectedFile (0), e.folder.getChildFile ("Preset.v"));
+}
+
+TEST (PresetMenu, ClosingTheEditorWithTheSaveDialogOpenSavesNothing)
+{
+    PresetEditor e;
+    e.open();
+    const DesktopWindow window (*e.editor);
+    const auto dialog = openSaveDialog (e);
+
+    // Filled in, but the window closes before the user confirms.
+    if (dialog.browser != nullptr)
+        dialog.browser->setFileName ("Unsaved");
+
+    e.editor.reset();
+    deliverModalDismissals();
+
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    EXPECT_TRUE (e.folder.findChildFiles (juce::File::findFiles, false, "*.v").isEmpty());
+}
+
+TEST (PresetMenu, HidingTheEditorClosesTheSaveDialog)
+{
+    PresetEditor e;
+    e.open();
+
+    const DesktopWindow window (*e.editor);
+    e.chooseRow ("Save as Preset...");
+    ASSERT_TRUE (e.editor->isSaveDialogOpen());
+
+    // As when the host hides the window.
+    e.editor->setVisible (false);
+
+    EXPECT_FALSE (e.editor->isSaveDialogOpen());
+    deliverModalDismissals();
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+}
+
+//==============================================================================
+// A host project is outside input: whatever its current preset path names, the plug-in restores
+// only a real preset, and never offers to delete anything else.
+struct HostilePathCase
+{
+    const char* name;
+    std::function<juce::File (const juce::File& folder)> make;
+};
+
+void PrintTo (const HostilePathCase& row, std::ostream* os) { printCaseName (row, os); }
+
+class HostileCurrentPresetPath : public ::testing::TestWithParam<HostilePathCase>
+{
+};
+
+TEST_P (HostileCurrentPresetPath, FallsBackToDefaultAndOffersNoDeletion)
+{
+    PresetEditor e;
+    const auto target = GetParam().make (e.scratch.getFolder());
+    e.storeCurrentPath (target.getFullPathName());
+    const auto contentBefore = target.existsAsFile() ? target.loadFileAsString() : juce::String();
+
+    e.open();
+    EXPECT_EQ (e.button->getButtonText(), "Default");
+    EXPECT_EQ (e.processor.parameters.state["currentPresetPath"].toString(), "");
+
+    e.openMenu();
+    EXPECT_EQ (e.describeRows(), "Default* | --- | Save as Preset... | Delete Preset(off)");
+
+    e.clickRowAt (e.rowCentre ("Delete Preset"));
+    EXPECT_FALSE (e.prompt->isVisible());
+    EXPECT_TRUE (target.exists());
+
+    if (target.existsAsFile())
+    {
+        EXPECT_EQ (target.loadFileAsString(), contentBefore);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    PresetMenu, HostileCurrentPresetPath,
+    ::testing::Values (HostilePathCase { "SourceFileWithThePresetExtension",
+                                         [] (const juce::File& folder)
+                                         {
+                                             const auto f = folder.getChildFile ("design.v");
+                                             f.replaceWithText ("module top; endmodule\n");
+                                             return f;
+                                         } },
+                       HostilePathCase { "PresetWithAnotherExtension",
+                                         [] (const juce::File& folder)
+                                         {
+                                             VantrelSAudioProcessor other;
+                                             const auto written = folder.getChildFile ("settings.v");
+                                             EXPECT_TRUE (vantrel::presets::writePresetFile (other.parameters, written));
+                                             const auto f = folder.getChildFile ("settings.txt");
+                                             EXPECT_TRUE (written.moveFileTo (f));
+                                             return f;
+                                         } },
+                       HostilePathCase { "FolderWithThePresetExtension",
+                                         [] (const juce::File& folder)
+                                         {
+                                             const auto f = folder.getChildFile ("album.v");
+                                             f.createDirectory();
+                                             return f;
+                                         } },
+                       HostilePathCase { "LinkToAPreset",
+                                         [] (const juce::File& folder)
+                                         {
+                                             VantrelSAudioProcessor other;
+                                             const auto real = folder.getChildFile ("real.v");
+                                             EXPECT_TRUE (vantrel::presets::writePresetFile (other.parameters, real));
+                                             const auto link = folder.getChildFile ("link.v");
+                                             EXPECT_TRUE (real.createSymbolicLink (link, true));
+                                             return link;
+                                         } }),
+    caseName<HostilePathCase>);
+} // namespace
