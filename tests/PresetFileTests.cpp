@@ -274,3 +274,32 @@ TEST (PresetFile, FailedWriteLeavesThePreviousFileIntact)
     EXPECT_EQ (target.loadFileAsString(), juce::String ("new"));
     EXPECT_EQ (scratch.fileNames(), juce::StringArray ("Folder.v", "Kept.v"));
 }
+
+TEST (PresetFile, NeverOpensFilesTheDocumentNames)
+{
+    // A document may name an external DTD whose entities the parser would read from another
+    // file (or from a device that never ends). Presets are outside input: nothing is pulled in.
+    ScratchFolder scratch;
+    scratch.file ("entities.dtd").replaceWithText ("<!ENTITY source \"from another file\">\n");
+
+    auto text = plainXmlPreset ({ { ParameterIds::outputGain, -7.5f } });
+    text = text.replace ("<DUNMARLE_PRESET plugin=\"VANTREL_S\" name=\"Old\">",
+                         "<!DOCTYPE DUNMARLE_PRESET SYSTEM \"entities.dtd\">\n"
+                         "<DUNMARLE_PRESET plugin=\"VANTREL_S\" name=\"&source;\">");
+    const auto file = scratch.file ("Entity.v");
+    file.replaceWithText (text);
+
+    for (const auto& bytes : { contentOf (file), containerOf (text) })
+    {
+        const auto preset = readPresetData (bytes, stateType);
+        ASSERT_TRUE (preset.succeeded());
+        EXPECT_NE (preset.document->getStringAttribute ("name"), juce::String ("from another file"));
+    }
+
+    const auto preset = readPresetFile (file, stateType);
+    ASSERT_TRUE (preset.succeeded());
+    EXPECT_NE (preset.document->getStringAttribute ("name"), juce::String ("from another file"));
+
+    // The content sniff behind the trust in a project's path reads the outer element the same way.
+    EXPECT_TRUE (isDeletablePresetFile (file));
+}

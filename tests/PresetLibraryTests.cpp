@@ -139,6 +139,22 @@ TEST (PresetLibrary, RestoresTheListFromTheLibraryFile)
     EXPECT_TRUE (contentOf (f.libraryFile()) == libraryBefore);
 }
 
+TEST (PresetLibrary, TheLibraryFileNeverPullsInOtherFiles)
+{
+    // An external DTD next to the library would otherwise name an entry after its own content.
+    Fixture f;
+    const auto a = f.writePreset ("a.v", -1.0f);
+    f.file ("entities.dtd").replaceWithText ("<!ENTITY source \"from another file\">\n");
+    f.libraryFile().replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                     "<!DOCTYPE DUNMARLE_PRESET_LIBRARY SYSTEM \"entities.dtd\">\n"
+                                     "<DUNMARLE_PRESET_LIBRARY>\n"
+                                     + libraryLine ("&source;", a) + "</DUNMARLE_PRESET_LIBRARY>\n");
+
+    const auto library = f.openLibrary();
+    ASSERT_EQ (library->getPresetEntries().size(), 2u);
+    EXPECT_NE (library->getPresetEntries()[1].name, juce::String ("from another file"));
+}
+
 TEST (PresetLibrary, AnUnusableLibraryFileLeavesOnlyTheDefault)
 {
     struct Case

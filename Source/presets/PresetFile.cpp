@@ -43,12 +43,17 @@ bool startsLikePreset (const juce::File& file)
     if (hasPresetContainerShape (bytes))
         return true;
 
-    // The outer element is enough; the file's own encoding declaration is honoured.
-    juce::XmlDocument document (file);
-    const auto root = document.getDocumentElement (true);
+    // The outer element is enough.
+    const auto root = parseXmlBytes (bytes, true);
     return root != nullptr && hasTag (*root, presetRootTag);
 }
 } // namespace
+
+std::unique_ptr<juce::XmlElement> parseXmlBytes (const juce::MemoryBlock& bytes, bool outerElementOnly)
+{
+    juce::XmlDocument document (juce::MemoryInputStream (bytes, false).readEntireStreamAsString());
+    return document.getDocumentElement (outerElementOnly);
+}
 
 juce::String sanitisePresetName (juce::String name) { return name.trim().replaceCharacters ("\\/:*?\"<>|", "---------"); }
 
@@ -128,6 +133,22 @@ bool replaceFileContent (const juce::File& target, size_t bufferSize, const juce
 //==============================================================================
 PresetReadResult readPresetFile (const juce::File& file, const juce::Identifier& stateType)
 {
+    if (file.getFullPathName().isEmpty() || ! file.exists())
+        return PresetReadResult { {}, nullptr, false, PresetReadError::missing };
+
+    if (file.isDirectory())
+        return PresetReadResult { {}, nullptr, false, PresetReadError::isFolder };
+
+    juce::MemoryBlock bytes;
+
+    if (! file.loadFileAsData (bytes))
+        return PresetReadResult { {}, nullptr, false, PresetReadError::unreadable };
+
+    return readPresetData (bytes, stateType);
+}
+
+PresetReadResult readPresetData (const juce::MemoryBlock& bytes, const juce::Identifier& stateType)
+{
     PresetReadResult result;
 
     const auto fail = [&result] (PresetReadError error)
@@ -137,32 +158,21 @@ PresetReadResult readPresetFile (const juce::File& file, const juce::Identifier&
         return std::move (result);
     };
 
-    if (file.getFullPathName().isEmpty() || ! file.exists())
-        return fail (PresetReadError::missing);
-
-    if (file.isDirectory())
-        return fail (PresetReadError::isFolder);
-
-    // The container is tried only on a complete read; anything else is read as text.
-    juce::MemoryBlock bytes;
-    const auto readWhole = file.loadFileAsData (bytes);
-    const auto isContainer = readWhole && hasPresetContainerShape (bytes);
+    const auto isContainer = hasPresetContainerShape (bytes);
 
     if (isContainer)
         if (const auto plaintext = openPresetContainer (bytes))
-            result.document = juce::parseXML (plaintext->toString());
+            result.document = parseXmlBytes (*plaintext, false);
 
     if (result.document == nullptr)
     {
         // The older form: the bare document. A container that did not verify ends here too, and
         // its binary body does not parse.
-        result.document = juce::parseXML (file);
+        result.document = parseXmlBytes (bytes, false);
         result.legacy = true;
 
         if (result.document == nullptr)
-            return fail (! readWhole   ? PresetReadError::unreadable
-                         : isContainer ? PresetReadError::damagedContainer
-                                       : PresetReadError::notXml);
+            return fail (isContainer ? PresetReadError::damagedContainer : PresetReadError::notXml);
     }
 
     const auto& root = *result.document;

@@ -49,6 +49,34 @@ juce::String PresetLibrary::getPresetButtonText() const
 bool PresetLibrary::isCurrentPreset (const juce::File& file) const { return isSamePresetFile (file, currentPresetFile); }
 
 //==============================================================================
+std::vector<PresetEntry> readLibraryEntries (const juce::MemoryBlock& libraryFileContent)
+{
+    std::vector<PresetEntry> entries;
+    const auto library = parseXmlBytes (libraryFileContent);
+
+    if (library == nullptr || ! library->getTagName().equalsIgnoreCase (PresetLibrary::libraryRootTag))
+        return entries;
+
+    for (const auto* child : library->getChildIterator())
+    {
+        if (! child->getTagName().equalsIgnoreCase (PresetLibrary::libraryEntryTag))
+            continue;
+
+        const auto file = fileFromAbsolutePath (child->getStringAttribute (entryPathAttribute));
+
+        // Presets deleted or moved since are dropped, and leave the file at its next rewrite.
+        if (! file.existsAsFile())
+            continue;
+
+        // A name that is present but empty stays empty: that is what the user saved.
+        const auto name = child->hasAttribute (entryNameAttribute) ? child->getStringAttribute (entryNameAttribute)
+                                                                   : file.getFileNameWithoutExtension();
+        entries.push_back ({ name, file, false });
+    }
+
+    return entries;
+}
+
 void PresetLibrary::restore()
 {
     presetEntries.clear();
@@ -56,26 +84,11 @@ void PresetLibrary::restore()
 
     // A missing or malformed library leaves the built-in entry alone; the file is repaired by the
     // next rewrite, never here.
-    if (const auto library = juce::parseXML (getLibraryFile());
-        library != nullptr && library->getTagName().equalsIgnoreCase (libraryRootTag))
-    {
-        for (const auto* child : library->getChildIterator())
-        {
-            if (! child->getTagName().equalsIgnoreCase (libraryEntryTag))
-                continue;
+    juce::MemoryBlock libraryFileContent;
 
-            const auto file = fileFromAbsolutePath (child->getStringAttribute (entryPathAttribute));
-
-            // Presets deleted or moved since are dropped, and leave the file at its next rewrite.
-            if (! file.existsAsFile())
-                continue;
-
-            // A name that is present but empty stays empty: that is what the user saved.
-            const auto name = child->hasAttribute (entryNameAttribute) ? child->getStringAttribute (entryNameAttribute)
-                                                                       : file.getFileNameWithoutExtension();
-            presetEntries.push_back ({ name, file, false });
-        }
-    }
+    if (getLibraryFile().loadFileAsData (libraryFileContent))
+        for (auto& entry : readLibraryEntries (libraryFileContent))
+            presetEntries.push_back (std::move (entry));
 
     // The path comes from the host project, which is outside input: only a file that is really a
     // preset becomes current, and so only such a file can ever be offered for deletion. The name

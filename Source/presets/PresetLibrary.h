@@ -16,6 +16,11 @@ struct PresetEntry
     bool isBuiltInDefault = false; // true only for the "Default" entry
 };
 
+// The presets a library file lists, in its order: entries with an absolute path to a file that
+// exists, named by their "name" attribute (or else by the file). Anything else in the file is
+// skipped; a file that is not a library gives no entries.
+std::vector<PresetEntry> readLibraryEntries (const juce::MemoryBlock& libraryFileContent);
+
 // The preset list, the current preset and the library file "PresetLibrary.xml" that mirrors the
 // list. The editor owns one (made when the window opens, so the list is rebuilt from the library
 // file each time) and drives it from the preset menu; everything here is the logic behind the
