@@ -3,6 +3,7 @@
 #include "ParameterIds.h"
 #include "ParameterText.h"
 #include "PluginEditor.h"
+#include "XmlInput.h"
 #include "dsp/Compressor.h"
 #include "dsp/Decibels.h"
 #include "dsp/FastMath.h"
@@ -970,7 +971,7 @@ void VantrelSAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void VantrelSAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = vantrel::readStateXml (data, sizeInBytes);
 
     if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
         return;

@@ -275,10 +275,10 @@ TEST (PresetFile, FailedWriteLeavesThePreviousFileIntact)
     EXPECT_EQ (scratch.fileNames(), juce::StringArray ("Folder.v", "Kept.v"));
 }
 
-TEST (PresetFile, NeverOpensFilesTheDocumentNames)
+TEST (PresetFile, ADocumentWithADtdIsNotAPreset)
 {
-    // A document may name an external DTD whose entities the parser would read from another
-    // file (or from a device that never ends). Presets are outside input: nothing is pulled in.
+    // A DTD could pull in another file's text (or a device that never ends) and expands its
+    // entities without bound; presets are outside input, and the plug-in never writes one.
     ScratchFolder scratch;
     scratch.file ("entities.dtd").replaceWithText ("<!ENTITY source \"from another file\">\n");
 
@@ -289,17 +289,9 @@ TEST (PresetFile, NeverOpensFilesTheDocumentNames)
     const auto file = scratch.file ("Entity.v");
     file.replaceWithText (text);
 
-    for (const auto& bytes : { contentOf (file), containerOf (text) })
-    {
-        const auto preset = readPresetData (bytes, stateType);
-        ASSERT_TRUE (preset.succeeded());
-        EXPECT_NE (preset.document->getStringAttribute ("name"), juce::String ("from another file"));
-    }
+    EXPECT_EQ (readPresetFile (file, stateType).error, PresetReadError::notXml);
+    EXPECT_EQ (readPresetData (containerOf (text), stateType).error, PresetReadError::damagedContainer);
 
-    const auto preset = readPresetFile (file, stateType);
-    ASSERT_TRUE (preset.succeeded());
-    EXPECT_NE (preset.document->getStringAttribute ("name"), juce::String ("from another file"));
-
-    // The content sniff behind the trust in a project's path reads the outer element the same way.
-    EXPECT_TRUE (isDeletablePresetFile (file));
+    // Nor does a project's path to such a file become the current preset.
+    EXPECT_FALSE (isDeletablePresetFile (file));
 }

@@ -141,7 +141,8 @@ TEST (PresetLibrary, RestoresTheListFromTheLibraryFile)
 
 TEST (PresetLibrary, TheLibraryFileNeverPullsInOtherFiles)
 {
-    // An external DTD next to the library would otherwise name an entry after its own content.
+    // A library with a DTD is not one of ours: an external DTD next to it would otherwise name an
+    // entry after its own content.
     Fixture f;
     const auto a = f.writePreset ("a.v", -1.0f);
     f.file ("entities.dtd").replaceWithText ("<!ENTITY source \"from another file\">\n");
@@ -150,9 +151,7 @@ TEST (PresetLibrary, TheLibraryFileNeverPullsInOtherFiles)
                                      "<DUNMARLE_PRESET_LIBRARY>\n"
                                      + libraryLine ("&source;", a) + "</DUNMARLE_PRESET_LIBRARY>\n");
 
-    const auto library = f.openLibrary();
-    ASSERT_EQ (library->getPresetEntries().size(), 2u);
-    EXPECT_NE (library->getPresetEntries()[1].name, juce::String ("from another file"));
+    EXPECT_EQ (f.openLibrary()->getPresetEntries().size(), 1u);
 }
 
 TEST (PresetLibrary, AnUnusableLibraryFileLeavesOnlyTheDefault)

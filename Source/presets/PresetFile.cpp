@@ -49,12 +49,6 @@ bool startsLikePreset (const juce::File& file)
 }
 } // namespace
 
-std::unique_ptr<juce::XmlElement> parseXmlBytes (const juce::MemoryBlock& bytes, bool outerElementOnly)
-{
-    juce::XmlDocument document (juce::MemoryInputStream (bytes, false).readEntireStreamAsString());
-    return document.getDocumentElement (outerElementOnly);
-}
-
 juce::String sanitisePresetName (juce::String name) { return name.trim().replaceCharacters ("\\/:*?\"<>|", "---------"); }
 
 bool isSamePresetFile (const juce::File& a, const juce::File& b)

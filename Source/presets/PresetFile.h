@@ -1,5 +1,7 @@
 #pragma once
 
+#include "XmlInput.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
@@ -18,12 +20,6 @@ inline constexpr const char* presetNameAttribute = "name";
 
 // Trims the name and replaces the characters that file systems refuse (\ / : * ? " < > |) by "-".
 // There is no length limit, and a name of spaces only becomes empty.
-// Parses a file's bytes as an XML document, reading the text the way a file is read (a UTF-8 or
-// UTF-16 byte-order mark is honoured). No file stands behind the document, so an external DTD or
-// entity it names is never opened: a hostile document could otherwise pull another file's text
-// into its values, or hang the reader on a device that never ends.
-std::unique_ptr<juce::XmlElement> parseXmlBytes (const juce::MemoryBlock& bytes, bool outerElementOnly = false);
-
 juce::String sanitisePresetName (juce::String name);
 
 // Presets are the same file when their full paths match without regard to letter case, on every
@@ -81,8 +77,7 @@ struct PresetReadResult
 // attribute exactly; the "name" attribute is not read.
 PresetReadResult readPresetFile (const juce::File& file, const juce::Identifier& stateType);
 
-// The same, for a preset file's content. The document never pulls in other files (an external DTD
-// or entity it names is not read).
+// The same, for a preset file's content (read as vantrel::parseXmlBytes reads outside XML).
 PresetReadResult readPresetData (const juce::MemoryBlock& bytes, const juce::Identifier& stateType);
 
 // A few words for a message: "does not exist", "is not a Vantrel S preset", ...

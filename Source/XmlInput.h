@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+#include <optional>
+
+// Reading XML that comes from outside the plug-in: preset files, the preset library and the state
+// a host project hands back. Such bytes may be anything, so they are checked before the framework
+// parses them:
+//  - the text must be well-formed UTF-8 (or UTF-16 with a byte-order mark); the framework's UTF-8
+//    reader trusts every lead byte and would read past the end of a malformed string;
+//  - a document that carries a DTD is refused: the parser expands its entities without bound, and
+//    none of the plug-in's own files has one;
+//  - no file stands behind the document, so nothing it names is ever opened.
+namespace vantrel
+{
+// The text of a file's bytes, read the way a file is read: a UTF-16 or UTF-8 byte-order mark is
+// honoured, and the text ends at the first zero. Nothing when the bytes are not valid UTF-8.
+std::optional<juce::String> decodeText (const void* data, size_t size);
+
+// The document in a file's bytes, or null (see above). With outerElementOnly, only the outer
+// element's tag and attributes are read.
+std::unique_ptr<juce::XmlElement> parseXmlBytes (const void* data, size_t size, bool outerElementOnly = false);
+std::unique_ptr<juce::XmlElement> parseXmlBytes (const juce::MemoryBlock& bytes, bool outerElementOnly = false);
+
+// The document in a host state written by juce::AudioProcessor::copyXmlToBinary (a magic number,
+// the text's length, the text), or null.
+std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes);
+} // namespace vantrel

@@ -1,0 +1,95 @@
+#include "XmlInput.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+using vantrel::parseXmlBytes;
+using vantrel::readStateXml;
+
+namespace
+{
+std::unique_ptr<juce::XmlElement> parse (const std::string& bytes) { return parseXmlBytes (bytes.data(), bytes.size()); }
+
+// A host state as juce::AudioProcessor::copyXmlToBinary writes it, with the length field given.
+std::string stateBytes (const std::string& text, juce::uint32 lengthField)
+{
+    std::string bytes (8, '\0');
+    const juce::uint32 header[] = { juce::ByteOrder::swapIfBigEndian (juce::uint32 (0x21324356)),
+                                    juce::ByteOrder::swapIfBigEndian (lengthField) };
+    std::memcpy (bytes.data(), header, 8);
+    return bytes + text + '\0';
+}
+} // namespace
+
+TEST (XmlInput, ReadsOnlyWellFormedTextWithoutADtd)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        bool parses;
+    };
+
+    const std::string doc = "<A b=\"\xc3\xa9\xe2\x88\x9e\xf0\x9f\x8e\x9b\"/>";
+
+    const Case cases[] = {
+        { "Plain", doc, true },
+        { "Utf8ByteOrderMark", "\xef\xbb\xbf" + doc, true },
+        { "Utf16LittleEndian", std::string ("\xff\xfe<\0A\0/\0>\0", 10), true },
+        { "Utf16BigEndian", std::string ("\xfe\xff\0<\0A\0/\0>", 10), true },
+        { "EndsAtTheFirstZero", doc + std::string ("\0\xff", 2), true },
+        { "StrayContinuationByte", "<A b=\"\x80\"/>", false },
+        { "LeadByteCutShortByTheEnd", "<A/>\xf0\x9f", false },
+        { "LeadByteCutShortByAZero", std::string ("<A/>\xe2\0\x88", 7), false },
+        { "LeadByteWithoutContinuation", "<A b=\"\xc3x\"/>", false },
+        { "ByteNeverInUtf8", "<?x \xff\xff?><A/>", false },
+        { "InternalDtd", "<!DOCTYPE A [<!ENTITY e \"&e;&e;\">]><A b=\"&e;\"/>", false },
+        { "ExternalDtdInLowerCase", "<!doctype A SYSTEM \"/dev/zero\"><A/>", false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (parse (c.bytes) != nullptr, c.parses) << c.name;
+
+    const auto element = parse (doc);
+    ASSERT_NE (element, nullptr);
+    EXPECT_EQ (element->getStringAttribute ("b"), juce::String (juce::CharPointer_UTF8 ("\xc3\xa9\xe2\x88\x9e\xf0\x9f\x8e\x9b")));
+}
+
+TEST (XmlInput, ReadsHostStatesAsTheFrameworkWritesThem)
+{
+    juce::XmlElement state ("PARAMETERS");
+    state.setAttribute ("x", 1);
+    juce::MemoryBlock written;
+    juce::AudioProcessor::copyXmlToBinary (state, written);
+
+    const auto read = readStateXml (written.getData(), static_cast<int> (written.getSize()));
+    ASSERT_NE (read, nullptr);
+    EXPECT_TRUE (read->isEquivalentTo (&state, false));
+
+    const std::string text = "<PARAMETERS x=\"1\"/>";
+    const auto length = static_cast<juce::uint32> (text.size());
+
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        bool reads;
+    };
+
+    const Case cases[] = {
+        { "LengthBeyondTheData", stateBytes (text, 1u << 20), true },
+        { "ZeroLength", stateBytes (text, 0), false },
+        { "NegativeLength", stateBytes (text, 0x80000000u), false },
+        { "OtherMagic", "XXXX" + stateBytes (text, length).substr (4), false },
+        { "HeaderOnly", stateBytes ("", 0).substr (0, 8), false },
+        { "MalformedText", stateBytes ("<PARAMETERS x=\"\xf0\"/>", length), false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (readStateXml (c.bytes.data(), static_cast<int> (c.bytes.size())) != nullptr, c.reads) << c.name;
+
+    EXPECT_EQ (readStateXml (nullptr, 0), nullptr);
+}
