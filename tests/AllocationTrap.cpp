@@ -7,8 +7,21 @@
 #include <execinfo.h>
 #include <unistd.h>
 
-// The C allocation functions are interposed, so that operator new (which calls malloc) and
-// JUCE's heap blocks (which call malloc directly) are both seen.
+// Under a sanitizer, its allocator reports every allocation and release to hooks (the sanitizer
+// owns malloc and friends). Otherwise the C allocation functions are interposed, so that operator
+// new (which calls malloc) and JUCE's heap blocks (which call malloc directly) are both seen, in
+// this binary and in any plug-in it loads.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+ #define VANTREL_TRAP_WITH_SANITIZER_HOOKS 1
+#elif defined(__has_feature)
+ #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  #define VANTREL_TRAP_WITH_SANITIZER_HOOKS 1
+ #endif
+#endif
+
+#if VANTREL_TRAP_WITH_SANITIZER_HOOKS
+ #include <sanitizer/allocator_interface.h>
+#else
 extern "C"
 {
 void* __libc_malloc (size_t);
@@ -17,6 +30,7 @@ void* __libc_realloc (void*, size_t);
 void* __libc_memalign (size_t, size_t);
 void __libc_free (void*);
 }
+#endif
 
 namespace
 {
@@ -43,6 +57,19 @@ void report() noexcept
 }
 } // namespace
 
+#if VANTREL_TRAP_WITH_SANITIZER_HOOKS
+namespace
+{
+void onAllocation (const volatile void*, size_t) { report(); }
+void onRelease (const volatile void* p)
+{
+    if (p != nullptr)
+        report();
+}
+
+[[maybe_unused]] const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks (onAllocation, onRelease);
+} // namespace
+#else
 extern "C"
 {
 void* malloc (size_t size)
@@ -95,6 +122,7 @@ int posix_memalign (void** result, size_t alignment, size_t size)
     return 0;
 }
 }
+#endif
 
 namespace AllocationTrap
 {

@@ -62,7 +62,8 @@ inline double exp (double x) noexcept
 
     // 2^n, built from the integer that the rounding left in the low mantissa bits.
     const auto exponent = detail::bitsOf (shifted) - detail::bitsOf (roundingShift);
-    return p * detail::fromBits ((exponent + 1023) << 52);
+    // Shifted as unsigned: a NaN argument leaves a wild exponent (and a NaN result either way).
+    return p * detail::fromBits (static_cast<std::int64_t> (static_cast<std::uint64_t> (exponent + 1023) << 52));
 }
 
 // The natural logarithm of a positive, normal x.

@@ -73,20 +73,21 @@ class DesktopWindow
 {
 public:
     explicit DesktopWindow (juce::Component& c)
-        : component (c)
+        : component (&c)
     {
-        component.addToDesktop (0);
-        component.setVisible (true);
+        c.addToDesktop (0);
+        c.setVisible (true);
     }
 
+    // A test may delete the component first, as a host closing its window does.
     ~DesktopWindow()
     {
-        if (component.isOnDesktop())
-            component.removeFromDesktop();
+        if (component != nullptr && component->isOnDesktop())
+            component->removeFromDesktop();
     }
 
 private:
-    juce::Component& component;
+    juce::Component::SafePointer<juce::Component> component;
 };
 
 // Names a parameterised test case after its table row's `name`.

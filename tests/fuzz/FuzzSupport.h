@@ -1,0 +1,43 @@
+#pragma once
+
+#include "PluginProcessor.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+// What every fuzz target shares: JUCE set up once, one processor whose parameters the inputs
+// change, and the rule that no input may leave a parameter outside its range.
+namespace fuzzing
+{
+inline VantrelSAudioProcessor& processor()
+{
+    // Set up on first use and never torn down: the fuzzer ends the process from anywhere.
+    static auto* juce = new juce::ScopedJuceInitialiser_GUI();
+    static auto* instance = new VantrelSAudioProcessor();
+    juce::ignoreUnused (juce);
+    return *instance;
+}
+
+// Stops the run, so that the fuzzer keeps the input that led here.
+[[noreturn]] inline void fail (const char* what, const juce::String& detail = {})
+{
+    std::fprintf (stderr, "fuzz rule broken: %s %s\n", what, detail.toRawUTF8());
+    std::abort();
+}
+
+// Every parameter a host sees stays a finite value within its range.
+inline void checkParametersInRange (const VantrelSAudioProcessor& p)
+{
+    for (const auto* parameter : p.getParameters())
+    {
+        const auto value = parameter->getValue();
+
+        if (! std::isfinite (value) || value < 0.0f || value > 1.0f)
+            fail ("parameter out of range:", parameter->getName (64) + " = " + juce::String (value));
+    }
+}
+
+inline juce::MemoryBlock bytesOf (const uint8_t* data, size_t size) { return juce::MemoryBlock (data, size); }
+} // namespace fuzzing
