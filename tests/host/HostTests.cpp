@@ -172,7 +172,8 @@ TEST_P (HostedPlugin, ReportsLatencyProcessesBypassesAndRestoresState)
 
     // Blocks stay within the size the host prepared: the VST3 wrapper's buffers are sized for it.
     // Through the VST3 host's bypass switch, the plug-in's bypass continues with the input
-    // delayed by the reported latency. JUCE's LV2 host bypasses on its own side.
+    // delayed by the reported latency. JUCE's LV2 host bypasses the plug-in only through its bypass
+    // parameter (the LV2 "enabled" port): processBlockBypassed alone runs the plug-in as usual.
     if (juce::String (GetParam().format) == "VST3")
     {
         const auto more = noise (512, 2);
