@@ -269,7 +269,7 @@ VantrelSAudioProcessorEditor::VantrelSAudioProcessorEditor (VantrelSAudioProcess
                 audioProcessor.parameters, setup.parameterId, setup.button));
 
     // Reading the library also restores the preset the host project was last using.
-    presetLibrary = std::make_unique<presets::PresetLibrary> (audioProcessor.parameters, presetFolder);
+    presetLibrary = std::make_unique<presets::PresetLibrary> (audioProcessor, presetFolder);
     updatePresetButtonText();
 
     setOpaque (true);

@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "ParameterIds.h"
+#include "ParameterState.h"
 #include "ParameterText.h"
 #include "PluginEditor.h"
 #include "XmlInput.h"
@@ -166,7 +167,7 @@ VantrelSAudioProcessor::VantrelSAudioProcessor()
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters (*this, nullptr, "PARAMETERS", createParameterLayout())
+      parameters (*this, nullptr, stateTypeName, createParameterLayout())
 {
     for (size_t i = 0; i < numberFields.size(); ++i)
         rawValues.numbers[i] = parameters.getRawParameterValue (numberFields[i].id);
@@ -963,7 +964,11 @@ void VantrelSAudioProcessor::pushAnalyserSamples (const juce::AudioBuffer<double
 //==============================================================================
 void VantrelSAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    const auto state = parameters.copyState();
+    const auto state = [this]
+    {
+        const juce::ScopedLock lock (stateLock);
+        return parameters.copyState();
+    }();
 
     if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -973,13 +978,16 @@ void VantrelSAudioProcessor::setStateInformation (const void* data, int sizeInBy
 {
     const auto xml = vantrel::readStateXml (data, sizeInBytes);
 
-    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
+    if (xml == nullptr || ! xml->hasTagName (stateTypeName))
         return;
 
-    const auto state = juce::ValueTree::fromXml (*xml);
+    auto state = juce::ValueTree::fromXml (*xml);
 
     if (! state.isValid())
         return;
+
+    vantrel::dropNonFiniteParameterValues (state);
+    const juce::ScopedLock lock (stateLock);
 
     // Set on both sides of the replacement so that a block running in between leaves the
     // request pending for the first block that sees the new values.

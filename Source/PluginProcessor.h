@@ -92,8 +92,16 @@ public:
 
     ParameterSnapshot readParameterSnapshot() const;
 
+    // The state tree's type, and the root tag of the host state.
+    static constexpr const char* stateTypeName = "PARAMETERS";
+
     // Message thread and host threads: the parameter tree and the state properties.
     juce::AudioProcessorValueTreeState parameters;
+
+    // Held by everything that reads or replaces the state tree itself (host state calls, which
+    // some hosts make from threads of their own, and the preset library on the message thread),
+    // so that one never meets the other half done. Never taken on the audio thread.
+    juce::CriticalSection stateLock;
 
 private:
     // Raw parameter values, looked up once so that the audio thread never searches by ID.

@@ -6,6 +6,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 vantrel_configure
 vantrel_build
 
-cd "$VANTREL_BUILD_DIR"
-xvfb-run -a -s "-screen 0 1440x900x24" \
-    ctest --output-on-failure --no-tests=error --timeout 600 -j "$VANTREL_JOBS"
+(cd "$VANTREL_BUILD_DIR" && xvfb-run -a -s "-screen 0 1440x900x24" \
+    ctest --output-on-failure --no-tests=error --timeout 600 -j "$VANTREL_JOBS")
+
+# The same suite under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets for a
+# short while, and the concurrency test under ThreadSanitizer.
+"$VANTREL_ROOT/scripts/sanitizers.sh"

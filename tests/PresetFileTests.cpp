@@ -295,3 +295,21 @@ TEST (PresetFile, ADocumentWithADtdIsNotAPreset)
     // Nor does a project's path to such a file become the current preset.
     EXPECT_FALSE (isDeletablePresetFile (file));
 }
+
+TEST (PresetFile, AValueThatIsNotAFiniteNumberLeavesItsParameterAtTheDefault)
+{
+    ScratchFolder scratch;
+    const auto text = plainXmlPreset ({ { ParameterIds::outputGain, -7.5f }, { ParameterIds::airGain, 3.0f } })
+                          .replace ("value=\"-7.5\"", "value=\"nan\"");
+    const auto file = scratch.file ("NotANumber.v");
+    file.replaceWithText (text);
+
+    VantrelSAudioProcessor processor;
+    setParameter (processor, ParameterIds::outputGain, -6.0f);
+    const auto preset = readPresetFile (file, stateType);
+    ASSERT_TRUE (preset.succeeded());
+    ASSERT_TRUE (applyPresetState (processor.parameters, *preset.state));
+
+    EXPECT_FLOAT_EQ (getParameter (processor, ParameterIds::outputGain), 0.0f);
+    EXPECT_FLOAT_EQ (getParameter (processor, ParameterIds::airGain), 3.0f);
+}

@@ -20,7 +20,7 @@ struct Fixture
     juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
     juce::File libraryFile() const { return file ("PresetLibrary.xml"); }
 
-    std::unique_ptr<PresetLibrary> openLibrary() { return std::make_unique<PresetLibrary> (processor.parameters, folder); }
+    std::unique_ptr<PresetLibrary> openLibrary() { return std::make_unique<PresetLibrary> (processor, folder); }
 
     // A preset written by another instance, so that this processor's settings stay as they are.
     juce::File writePreset (const juce::String& name, float outputGain) const

@@ -125,3 +125,31 @@ TEST (State, ParsesOnlyTheBytesPresentWhenTheLengthFieldIsTooLarge)
     restore (restored, blob);
     EXPECT_FLOAT_EQ (getParameter (restored, ParameterIds::airGain), 4.5f);
 }
+
+TEST (State, AValueThatIsNotAFiniteNumberLeavesItsParameterAtTheDefault)
+{
+    // The framework reads "nan" and "inf" as numbers; a damaged project must neither park a
+    // parameter on NaN (which silenced the output for good) nor slam one to the end of its range.
+    VantrelSAudioProcessor processor;
+    setParameter (processor, ParameterIds::outputGain, -6.0f);
+    setParameter (processor, ParameterIds::compRatio, 10.0f);
+    setParameter (processor, ParameterIds::driveEnabled, 1.0f);
+
+    restore (processor, blobFromXml ("<PARAMETERS><PARAM id=\"outputGain\" value=\"nan\"/>"
+                                     "<PARAM id=\"compRatio\" value=\"inf\"/><PARAM id=\"driveEnabled\" value=\"-NaN\"/>"
+                                     "<PARAM id=\"inputGain\" value=\"5\"/></PARAMETERS>"));
+
+    EXPECT_FLOAT_EQ (getParameter (processor, ParameterIds::outputGain), 0.0f);
+    EXPECT_FLOAT_EQ (getParameter (processor, ParameterIds::compRatio), 4.0f);
+    EXPECT_FLOAT_EQ (getParameter (processor, ParameterIds::driveEnabled), 0.0f);
+    EXPECT_FLOAT_EQ (getParameter (processor, ParameterIds::inputGain), 5.0f);
+
+    for (const auto* parameter : processor.getParameters())
+        EXPECT_TRUE (std::isfinite (parameter->getValue())) << parameter->getName (64);
+
+    processor.prepareToPlay (48000.0, 512);
+    auto buffer = makeNoise<float> (2, 512);
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+    EXPECT_GT (buffer.getMagnitude (0, 512), 0.0f);
+}

@@ -1,5 +1,6 @@
 #include "PresetFile.h"
 
+#include "ParameterState.h"
 #include "PresetContainer.h"
 
 #include <filesystem>
@@ -227,6 +228,7 @@ bool applyPresetState (juce::AudioProcessorValueTreeState& parameters, const juc
     // type, so that host states and later presets are written exactly as before.
     juce::ValueTree tree (parameters.state.getType());
     tree.copyPropertiesAndChildrenFrom (loaded, nullptr);
+    dropNonFiniteParameterValues (tree);
     parameters.replaceState (tree);
     return true;
 }

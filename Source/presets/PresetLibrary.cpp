@@ -1,5 +1,7 @@
 #include "PresetLibrary.h"
 
+#include "PluginProcessor.h"
+
 #include <algorithm>
 
 namespace vantrel::presets
@@ -26,8 +28,9 @@ juce::File PresetLibrary::getUserPresetFolder()
         .getChildFile ("Vantrel S");
 }
 
-PresetLibrary::PresetLibrary (juce::AudioProcessorValueTreeState& parametersToUse, const juce::File& presetFolderToUse)
-    : parameters (parametersToUse)
+PresetLibrary::PresetLibrary (VantrelSAudioProcessor& processor, const juce::File& presetFolderToUse)
+    : parameters (processor.parameters)
+    , stateLock (processor.stateLock)
     , presetFolder (presetFolderToUse)
 {
     restore();
@@ -93,7 +96,11 @@ void PresetLibrary::restore()
     // The path comes from the host project, which is outside input: only a file that is really a
     // preset becomes current, and so only such a file can ever be offered for deletion. The name
     // always follows from the file; the stored name is not trusted either.
-    const auto stored = fileFromAbsolutePath (parameters.state.getProperty (currentPresetPathProperty).toString());
+    const auto stored = [this]
+    {
+        const juce::ScopedLock lock (stateLock);
+        return fileFromAbsolutePath (parameters.state.getProperty (currentPresetPathProperty).toString());
+    }();
 
     if (! isDeletablePresetFile (stored))
     {
@@ -130,7 +137,7 @@ bool PresetLibrary::savePresetToFile (const juce::File& file, bool addToListIfNe
 
     const auto target = withPresetExtension (file);
 
-    if (! writePresetFile (parameters, target))
+    if (const juce::ScopedLock lock (stateLock); ! writePresetFile (parameters, target))
         return false;
 
     currentPresetFile = target;
@@ -152,14 +159,17 @@ bool PresetLibrary::savePresetToFile (const juce::File& file, bool addToListIfNe
 
 bool PresetLibrary::loadPreset (const juce::File& file)
 {
-    const auto preset = readPresetFile (file, parameters.state.getType());
+    const auto preset = readPresetFile (file, VantrelSAudioProcessor::stateTypeName);
 
     if (! preset.succeeded())
         return false;
 
     // Settings that do not convert leave the parameters as they are; the file still becomes the
     // current preset.
-    applyPresetState (parameters, *preset.state);
+    {
+        const juce::ScopedLock lock (stateLock);
+        applyPresetState (parameters, *preset.state);
+    }
 
     // The name comes from the file, never from the document's "name" attribute, so that a
     // renamed file shows its new name.
@@ -212,6 +222,7 @@ void PresetLibrary::savePresetLibrary() const
 void PresetLibrary::storeCurrentPresetMetadata()
 {
     // setProperty notifies the tree's listeners only when a value really changes.
+    const juce::ScopedLock lock (stateLock);
     parameters.state.setProperty (currentPresetNameProperty, currentPresetName, nullptr);
     parameters.state.setProperty (currentPresetPathProperty, currentPresetFile.getFullPathName(), nullptr);
 }

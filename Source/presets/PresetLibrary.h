@@ -4,6 +4,8 @@
 
 #include <vector>
 
+class VantrelSAudioProcessor;
+
 namespace vantrel::presets
 {
 inline constexpr const char* defaultPresetName = "Default";
@@ -24,7 +26,7 @@ std::vector<PresetEntry> readLibraryEntries (const juce::MemoryBlock& libraryFil
 // The preset list, the current preset and the library file "PresetLibrary.xml" that mirrors the
 // list. The editor owns one (made when the window opens, so the list is rebuilt from the library
 // file each time) and drives it from the preset menu; everything here is the logic behind the
-// menu, without any GUI. Message thread only. The parameter tree must outlive this object.
+// menu, without any GUI. Message thread only. The processor must outlive this object.
 //
 // The current preset travels in the processor's state tree ("currentPresetName",
 // "currentPresetPath"), so a host project restores it; a path from a project is trusted only as
@@ -41,7 +43,7 @@ public:
 
     // Reads the library file in `presetFolder` and restores the current preset from the state tree.
     // The plug-in passes getUserPresetFolder(); tests pass a folder of their own.
-    PresetLibrary (juce::AudioProcessorValueTreeState& parameters, const juce::File& presetFolder);
+    PresetLibrary (VantrelSAudioProcessor& processor, const juce::File& presetFolder);
 
     // The preset folder, created (with its parents) on every call; a failure to create is ignored.
     juce::File getDefaultPresetDirectory() const;
@@ -100,6 +102,7 @@ private:
     void appendEntry (const juce::File& file);
 
     juce::AudioProcessorValueTreeState& parameters;
+    const juce::CriticalSection& stateLock; // held whenever the state tree is read or replaced
     const juce::File presetFolder;
     std::vector<PresetEntry> presetEntries;
     juce::String currentPresetName { defaultPresetName };

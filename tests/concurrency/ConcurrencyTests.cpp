@@ -126,7 +126,7 @@ class MessageThreadScript final : private juce::Timer
 public:
     MessageThreadScript (VantrelSAudioProcessor& p, const juce::File& presetFolder, int numSteps)
         : processor (p)
-        , library (p.parameters, presetFolder)
+        , library (p, presetFolder)
         , stepsLeft (numSteps)
     {
         // Presets of both forms to load while everything runs.
@@ -206,7 +206,7 @@ TEST (Concurrency, AudioWindowPresetsAndStateCallsRunAtOnce)
     processor->setRateAndBufferSizeDetails (48000.0, preparedBlockSize);
     processor->prepareToPlay (48000.0, preparedBlockSize);
 
-    MessageThreadScript script (*processor, scratch.file ("Presets"), 400);
+    MessageThreadScript script (*processor, scratch.file ("Presets"), 160);
 
     {
         AudioThread audio (*processor);

@@ -570,7 +570,7 @@ TEST (PresetMenu, SavingThroughTheDialogMakesTheFileTheCurrentPreset)
 
     // Saved with the settings of the moment: loading it elsewhere brings them back.
     VantrelSAudioProcessor other;
-    ASSERT_TRUE (vantrel::presets::PresetLibrary (other.parameters, e.folder).loadPreset (saved));
+    ASSERT_TRUE (vantrel::presets::PresetLibrary (other, e.folder).loadPreset (saved));
     EXPECT_FLOAT_EQ (getParameter (other, ParameterIds::outputGain), 2.5f);
 }
 
