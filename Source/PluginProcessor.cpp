@@ -986,7 +986,7 @@ void VantrelSAudioProcessor::setStateInformation (const void* data, int sizeInBy
     if (! state.isValid())
         return;
 
-    vantrel::dropNonFiniteParameterValues (state);
+    vantrel::sanitiseParameterState (state);
     const juce::ScopedLock lock (stateLock);
 
     // Set on both sides of the replacement so that a block running in between leaves the

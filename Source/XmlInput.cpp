@@ -7,31 +7,70 @@ namespace vantrel
 {
 namespace
 {
-// Every lead byte followed by exactly the continuation bytes it announces, within the text.
+// Well-formed UTF-8 as the standard defines it: no stray or missing continuation bytes, no
+// overlong forms, no surrogates, nothing beyond U+10FFFF. Anything looser breaks the framework's
+// strings: they size a copy by the characters decoded but copy the bytes, so an overlong form
+// overruns the copy, and a lead byte cut short is decoded past the end.
 bool isWellFormedUtf8 (const unsigned char* text, size_t size) noexcept
 {
+    const auto within = [] (unsigned char byte, unsigned char low, unsigned char high) { return byte >= low && byte <= high; };
+
     for (size_t i = 0; i < size;)
     {
-        const auto lead = text[i++];
+        const auto lead = text[i];
+        const auto remaining = size - i;
 
-        const auto continuationBytes = lead < 0x80             ? 0
-                                       : (lead & 0xe0) == 0xc0 ? 1
-                                       : (lead & 0xf0) == 0xe0 ? 2
-                                       : (lead & 0xf8) == 0xf0 ? 3
-                                                               : -1; // a stray continuation, or 0xf8-0xff
+        if (lead < 0x80)
+        {
+            i += 1;
+            continue;
+        }
 
-        if (continuationBytes < 0 || static_cast<size_t> (continuationBytes) > size - i)
+        // The second byte's range depends on the lead; the bytes after it are plain continuations.
+        size_t length = 0;
+        unsigned char low = 0x80, high = 0xbf;
+
+        if (within (lead, 0xc2, 0xdf))
+            length = 2;
+        else if (within (lead, 0xe0, 0xef))
+        {
+            length = 3;
+            low = lead == 0xe0 ? 0xa0 : 0x80;
+            high = lead == 0xed ? 0x9f : 0xbf;
+        }
+        else if (within (lead, 0xf0, 0xf4))
+        {
+            length = 4;
+            low = lead == 0xf0 ? 0x90 : 0x80;
+            high = lead == 0xf4 ? 0x8f : 0xbf;
+        }
+
+        if (length == 0 || remaining < length || ! within (text[i + 1], low, high))
             return false;
 
-        for (auto n = 0; n < continuationBytes; ++n)
-            if ((text[i++] & 0xc0) != 0x80)
+        for (size_t n = 2; n < length; ++n)
+            if (! within (text[i + n], 0x80, 0xbf))
                 return false;
+
+        i += length;
     }
 
     return true;
 }
 
 bool hasDocumentTypeDeclaration (const juce::String& text) { return text.containsIgnoreCase ("<!DOCTYPE"); }
+
+// A processing instruction other than the leading XML declaration. The framework's parser loops
+// forever on one that is followed by text inside an element, and the plug-in never writes one.
+bool hasProcessingInstructionBeyondTheDeclaration (const juce::String& text)
+{
+    auto rest = text.trimStart();
+
+    if (rest.startsWith ("<?xml"))
+        rest = rest.fromFirstOccurrenceOf ("?>", false, false);
+
+    return rest.contains ("<?");
+}
 
 // juce::AudioProcessor's tag for an XML state ("VC2!" in little-endian order).
 constexpr juce::uint32 stateXmlMagic = 0x21324356;
@@ -64,7 +103,7 @@ std::unique_ptr<juce::XmlElement> parseXmlBytes (const void* data, size_t size, 
 {
     const auto text = decodeText (data, size);
 
-    if (! text.has_value() || hasDocumentTypeDeclaration (*text))
+    if (! text.has_value() || hasDocumentTypeDeclaration (*text) || hasProcessingInstructionBeyondTheDeclaration (*text))
         return nullptr;
 
     juce::XmlDocument document (*text);

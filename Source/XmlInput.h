@@ -12,6 +12,8 @@
 //    reader trusts every lead byte and would read past the end of a malformed string;
 //  - a document that carries a DTD is refused: the parser expands its entities without bound, and
 //    none of the plug-in's own files has one;
+//  - so is one with a processing instruction beyond the leading XML declaration: followed by text
+//    inside an element, one sends the parser into an endless loop;
 //  - no file stands behind the document, so nothing it names is ever opened.
 namespace vantrel
 {

@@ -153,3 +153,19 @@ TEST (State, AValueThatIsNotAFiniteNumberLeavesItsParameterAtTheDefault)
     processor.processBlock (buffer, midi);
     EXPECT_GT (buffer.getMagnitude (0, 512), 0.0f);
 }
+
+TEST (State, ARepeatedAttributeSavesAsTheValueItRestored)
+{
+    // Read as the first, the framework would save the last: the project would change its sound.
+    VantrelSAudioProcessor processor;
+    restore (processor, rawBlob ("<PARAMETERS currentPresetName=\"A\" currentPresetName=\"B\">"
+                                 "<PARAM id=\"lowMidGain\" value=\"-3\" value=\"12\"/></PARAMETERS>"));
+    EXPECT_FLOAT_EQ (getParameter (processor, ParameterIds::lowMidGain), -3.0f);
+
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    VantrelSAudioProcessor reopened;
+    restore (reopened, saved);
+    EXPECT_FLOAT_EQ (getParameter (reopened, ParameterIds::lowMidGain), -3.0f);
+    EXPECT_EQ (reopened.parameters.state["currentPresetName"].toString(), juce::String ("A"));
+}

@@ -45,9 +45,15 @@ TEST (XmlInput, ReadsOnlyWellFormedTextWithoutADtd)
         { "LeadByteCutShortByTheEnd", "<A/>\xf0\x9f", false },
         { "LeadByteCutShortByAZero", std::string ("<A/>\xe2\0\x88", 7), false },
         { "LeadByteWithoutContinuation", "<A b=\"\xc3x\"/>", false },
-        { "ByteNeverInUtf8", "<?x \xff\xff?><A/>", false },
+        { "ByteNeverInUtf8", "<A b=\"\xff\"/>", false },
+        { "OverlongForm", "<A b=\"\xc1\xbf\xe0\x80\x80\"/>", false },
+        { "Surrogate", "<A b=\"\xed\xa0\x80\"/>", false },
+        { "BeyondTheLastCodePoint", "<A b=\"\xf4\x90\x80\x80\"/>", false },
         { "InternalDtd", "<!DOCTYPE A [<!ENTITY e \"&e;&e;\">]><A b=\"&e;\"/>", false },
         { "ExternalDtdInLowerCase", "<!doctype A SYSTEM \"/dev/zero\"><A/>", false },
+        { "Declaration", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + doc, true },
+        { "InstructionFollowedByText", "<?xml version=\"1.0\"?><A><?x?>t</A>", false },
+        { "InstructionWithoutDeclaration", "<A><?x y?></A>", false },
     };
 
     for (const auto& c : cases)

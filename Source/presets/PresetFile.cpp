@@ -228,7 +228,7 @@ bool applyPresetState (juce::AudioProcessorValueTreeState& parameters, const juc
     // type, so that host states and later presets are written exactly as before.
     juce::ValueTree tree (parameters.state.getType());
     tree.copyPropertiesAndChildrenFrom (loaded, nullptr);
-    dropNonFiniteParameterValues (tree);
+    sanitiseParameterState (tree);
     parameters.replaceState (tree);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "AllocationTrap.h"
 #include "JuceCompat.h"
+#include "HostedBundles.h"
 #include "PluginHost.h"
 
 #include <gtest/gtest.h>
@@ -27,17 +28,9 @@
 // message loop in between. The audio thread plays automation with each block and processes.
 namespace
 {
-struct Bundle
-{
-    const char* format;
-    const char* path;
-};
-
-const Bundle bundles[] = { { "VST3", VANTREL_VST3_BUNDLE }, { "LV2", VANTREL_LV2_BUNDLE } };
-
-std::string formatName (const ::testing::TestParamInfo<Bundle>& info) { return info.param.format; }
-
-[[maybe_unused]] void PrintTo (const Bundle& bundle, std::ostream* os) { *os << bundle.format; }
+using hosted_bundles::Bundle;
+using hosted_bundles::bundles;
+using hosted_bundles::formatName;
 
 // Fixed, so that a failure reproduces; every failure message names it.
 constexpr unsigned sessionSeed = 20250611u;

@@ -1,3 +1,4 @@
+#include "HostedBundles.h"
 #include "PluginHost.h"
 
 #include <gtest/gtest.h>
@@ -6,17 +7,9 @@
 
 namespace
 {
-struct Bundle
-{
-    const char* format;
-    const char* path;
-};
-
-const Bundle bundles[] = { { "VST3", VANTREL_VST3_BUNDLE }, { "LV2", VANTREL_LV2_BUNDLE } };
-
-std::string formatName (const ::testing::TestParamInfo<Bundle>& info) { return info.param.format; }
-
-[[maybe_unused]] void PrintTo (const Bundle& bundle, std::ostream* os) { *os << bundle.format; }
+using hosted_bundles::Bundle;
+using hosted_bundles::bundles;
+using hosted_bundles::formatName;
 
 class HostedPlugin : public ::testing::TestWithParam<Bundle>
 {
