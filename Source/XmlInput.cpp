@@ -58,6 +58,77 @@ bool isWellFormedUtf8 (const unsigned char* text, size_t size) noexcept
     return true;
 }
 
+// XML has no place for control characters other than tab, line feed and carriage return (a
+// document writes them as character references), and the framework's parser can run past the end
+// of a document that breaks off among them.
+bool hasControlCharacters (const juce::String& text)
+{
+    static const auto controls = []
+    {
+        juce::String characters;
+
+        for (juce::juce_wchar c = 1; c < 0x20; ++c)
+            if (c != '\t' && c != '\n' && c != '\r')
+                characters += juce::String::charToString (c);
+
+        return characters;
+    }();
+
+    return text.containsAnyOf (controls);
+}
+
+// A character or entity reference that is not complete: "&#", digits (at most seven, naming a
+// character XML allows) and ";", or "&", a name and ";". The framework's parser steps past the end
+// of a document that breaks off inside a numeric reference, and encodes any number it reads.
+bool hasMalformedReference (const juce::String& text)
+{
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        if (p.getAndAdvance() != '&')
+            continue;
+
+        if (*p == '#')
+        {
+            ++p;
+            const auto hex = *p == 'x' || *p == 'X';
+
+            if (hex)
+                ++p;
+
+            juce::int64 code = 0;
+            auto digits = 0;
+
+            for (;; ++p)
+            {
+                const auto digit = hex ? juce::CharacterFunctions::getHexDigitValue (*p) : (*p >= '0' && *p <= '9' ? static_cast<int> (*p - '0') : -1);
+
+                if (digit < 0)
+                    break;
+
+                if (++digits > 7)
+                    return true;
+
+                code = code * (hex ? 16 : 10) + digit;
+            }
+
+            if (digits == 0 || *p != ';' || code == 0 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+                return true;
+        }
+        else
+        {
+            auto length = 0;
+
+            for (; juce::CharacterFunctions::isLetterOrDigit (*p) || *p == '_' || *p == ':' || *p == '-' || *p == '.'; ++p)
+                ++length;
+
+            if (length == 0 || *p != ';')
+                return true;
+        }
+    }
+
+    return false;
+}
+
 bool hasDocumentTypeDeclaration (const juce::String& text) { return text.containsIgnoreCase ("<!DOCTYPE"); }
 
 // A processing instruction other than the leading XML declaration. The framework's parser loops
@@ -103,7 +174,8 @@ std::unique_ptr<juce::XmlElement> parseXmlBytes (const void* data, size_t size, 
 {
     const auto text = decodeText (data, size);
 
-    if (! text.has_value() || hasDocumentTypeDeclaration (*text) || hasProcessingInstructionBeyondTheDeclaration (*text))
+    if (! text.has_value() || hasControlCharacters (*text) || hasMalformedReference (*text)
+        || hasDocumentTypeDeclaration (*text) || hasProcessingInstructionBeyondTheDeclaration (*text))
         return nullptr;
 
     juce::XmlDocument document (*text);

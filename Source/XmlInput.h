@@ -10,6 +10,10 @@
 // parses them:
 //  - the text must be well-formed UTF-8 (or UTF-16 with a byte-order mark); the framework's UTF-8
 //    reader trusts every lead byte and would read past the end of a malformed string;
+//  - control characters other than tab, line feed and carriage return are refused, as XML has
+//    them: the parser can run past the end of a document that breaks off among them;
+//  - so is one with an incomplete character or entity reference ("&#x" at the end, say), which the
+//    parser steps past;
 //  - a document that carries a DTD is refused: the parser expands its entities without bound, and
 //    none of the plug-in's own files has one;
 //  - so is one with a processing instruction beyond the leading XML declaration: followed by text

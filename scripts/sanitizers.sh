@@ -32,7 +32,12 @@ run_asan() {
     local dir="$VANTREL_ROOT/build-asan"
     sanitizer_tree "$dir" -DVANTREL_ASAN_UBSAN=ON -DVANTREL_BUILD_FUZZERS=ON
     cmake --build "$dir" --parallel "$VANTREL_JOBS"
-    run_ctest "$dir" -j "$VANTREL_JOBS" -LE fuzz
+
+    # JUCE unloads libXcursor at exit, which leaves the cursors it keeps unnamed in a leak report;
+    # preloaded, the library stays and its suppression applies.
+    local xcursor
+    xcursor="$(ldconfig -p | awk '/libXcursor\.so\.1 / { print $NF; exit }')"
+    LD_PRELOAD="$xcursor" run_ctest "$dir" -j "$VANTREL_JOBS" -LE fuzz
     # One fuzz target per core; each runs for a fixed time.
     run_ctest "$dir" -j "$VANTREL_JOBS" -L fuzz
 }
