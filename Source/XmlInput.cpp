@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace vantrel
 {
@@ -143,10 +144,7 @@ bool hasProcessingInstructionBeyondTheDeclaration (const juce::String& text)
     return rest.contains ("<?");
 }
 
-// juce::AudioProcessor's tag for an XML state ("VC2!" in little-endian order).
-constexpr juce::uint32 stateXmlMagic = 0x21324356;
-} // namespace
-
+// The text of the bytes, or nothing when they are not well-formed UTF-8.
 std::optional<juce::String> decodeText (const void* data, size_t size)
 {
     const auto* bytes = static_cast<const unsigned char*> (data);
@@ -169,6 +167,10 @@ std::optional<juce::String> decodeText (const void* data, size_t size)
 
     return juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes), static_cast<int> (size));
 }
+
+// juce::AudioProcessor's tag for an XML state ("VC2!" in little-endian order).
+constexpr juce::uint32 stateXmlMagic = 0x21324356;
+} // namespace
 
 std::unique_ptr<juce::XmlElement> parseXmlBytes (const void* data, size_t size, bool outerElementOnly)
 {

@@ -3,7 +3,6 @@
 #include <juce_core/juce_core.h>
 
 #include <memory>
-#include <optional>
 
 // Reading XML that comes from outside the plug-in: preset files, the preset library and the state
 // a host project hands back. Such bytes may be anything, so they are checked before the framework
@@ -21,12 +20,9 @@
 //  - no file stands behind the document, so nothing it names is ever opened.
 namespace vantrel
 {
-// The text of a file's bytes, read the way a file is read: a UTF-16 or UTF-8 byte-order mark is
-// honoured, and the text ends at the first zero. Nothing when the bytes are not valid UTF-8.
-std::optional<juce::String> decodeText (const void* data, size_t size);
-
-// The document in a file's bytes, or null (see above). With outerElementOnly, only the outer
-// element's tag and attributes are read.
+// The document in a file's bytes, or null (see above). The bytes are read as a file is read: a
+// UTF-16 or UTF-8 byte-order mark is honoured, and the text ends at the first zero. With
+// outerElementOnly, only the outer element's tag and attributes are read.
 std::unique_ptr<juce::XmlElement> parseXmlBytes (const void* data, size_t size, bool outerElementOnly = false);
 std::unique_ptr<juce::XmlElement> parseXmlBytes (const juce::MemoryBlock& bytes, bool outerElementOnly = false);
 

@@ -2,6 +2,7 @@
 
 #include "ParameterState.h"
 #include "PresetContainer.h"
+#include "XmlInput.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "XmlInput.h"
-
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>

@@ -1,6 +1,7 @@
 #include "PresetLibrary.h"
 
 #include "PluginProcessor.h"
+#include "XmlInput.h"
 
 #include <algorithm>
 
