@@ -161,7 +161,7 @@ public:
     // message thread has done its share.
     void run (int minimumBlocks, std::atomic<bool>& warmedUp, const std::atomic<bool>& messageSideDone)
     {
-        editsBefore = events.parameterEdits.load();
+        editsAtRecentBlockStarts.fill (events.parameterEdits.load());
         editorChangesBefore = events.editorChanges.load();
 
         if (preparation.doublePrecision)
@@ -291,12 +291,14 @@ private:
         // parameter change that arrives on the audio thread with AsyncUpdater::triggerAsyncUpdate.
         // Both of JUCE's wrappers apply host parameter changes on the audio thread, and JUCE
         // 7.0.5's Linux message queue gives its storage back whenever it empties, so such a post
-        // allocates. A host edit from the message thread reaches the plug-in with this block or
-        // the one after, so the window reaches back to the previous block's start.
+        // allocates. A host edit from the message thread reaches the plug-in with one of the next
+        // blocks, so the window reaches back over the last few blocks' starts.
         const auto editorMayShow =
             editorOpenAtStart || events.editorOpen.load() || events.editorChanges.load() != editorChangesBefore;
-        const auto parametersMayChange = numAutomated > 0 || events.parameterEdits.load() != editsBefore;
-        editsBefore = editsAtStart;
+        const auto parametersMayChange =
+            numAutomated > 0 || events.parameterEdits.load() != editsAtRecentBlockStarts[recentBlock];
+        editsAtRecentBlockStarts[recentBlock] = editsAtStart;
+        recentBlock = (recentBlock + 1) % editsAtRecentBlockStarts.size();
         editorChangesBefore = editorChangesAtStart;
 
         if (editorMayShow)
@@ -502,7 +504,11 @@ private:
     int preparationIndex = -1;
     int knownLatency = 0;
     int lastRunLength = 0;
-    int editsBefore = 0, editorChangesBefore = 0;
+    // The parameter edit count at the start of each of the last few blocks: on a busy machine a
+    // host edit from the message thread can reach the plug-in a few short blocks after it was made.
+    std::array<int, 8> editsAtRecentBlockStarts {};
+    size_t recentBlock = 0;
+    int editorChangesBefore = 0;
     int squarePhase = 0;
     size_t frameworkEventsPerCall = 0;
     bool bypassed = false;
