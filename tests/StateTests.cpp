@@ -169,3 +169,33 @@ TEST (State, ARepeatedAttributeSavesAsTheValueItRestored)
     EXPECT_FLOAT_EQ (getParameter (reopened, ParameterIds::lowMidGain), -3.0f);
     EXPECT_EQ (reopened.parameters.state["currentPresetName"].toString(), juce::String ("A"));
 }
+
+TEST (State, TwoChildrenForOneParameterSaveAsTheOneThatApplied)
+{
+    // The framework applies the children in order, whatever their tag, so the last one wins. A saved
+    // state holding both would pass through the first value on every restore and round the last
+    // once more each time.
+    VantrelSAudioProcessor processor;
+    restore (processor, blobFromXml ("<PARAMETERS><PARAM id=\"lowMidFreq\" value=\"400\"/>"
+                                     "<PARAM id=\"lowMidGain\" value=\"2\"/><PARAP id=\"lowMidFreq\" value=\"401\"/></PARAMETERS>"));
+    EXPECT_NEAR (getParameter (processor, ParameterIds::lowMidFreq), 401.0f, 0.01f);
+    EXPECT_FLOAT_EQ (getParameter (processor, ParameterIds::lowMidGain), 2.0f);
+
+    const auto* frequency = processor.parameters.getParameter (ParameterIds::lowMidFreq);
+    const auto restoredValue = frequency->getValue();
+
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    const auto savedXml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), static_cast<int> (saved.getSize()));
+    ASSERT_NE (savedXml, nullptr);
+
+    int childrenForFrequency = 0;
+
+    for (const auto* child : savedXml->getChildIterator())
+        childrenForFrequency += child->getStringAttribute ("id") == ParameterIds::lowMidFreq ? 1 : 0;
+
+    EXPECT_EQ (childrenForFrequency, 1);
+
+    restore (processor, saved);
+    EXPECT_EQ (frequency->getValue(), restoredValue);
+}
