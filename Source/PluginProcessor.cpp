@@ -64,26 +64,20 @@ constexpr std::array<SwitchField, 4> switchFields { {
 constexpr double snapshotTolerance = 1.0e-9;
 constexpr int minimumPreparedBlockSize = 8192;
 
-bool differs (double a, double b) noexcept
-{
-    return std::abs (a - b) > snapshotTolerance;
-}
+bool differs (double a, double b) noexcept { return std::abs (a - b) > snapshotTolerance; }
 
 // Filters are unstable at and above half the sample rate, which the upper frequency ranges
 // cross at rates below 40 kHz.
-double clampBelowNyquist (double frequency, double sampleRate) noexcept
-{
-    return std::min (frequency, 0.499 * sampleRate);
-}
+double clampBelowNyquist (double frequency, double sampleRate) noexcept { return std::min (frequency, 0.499 * sampleRate); }
 
 using TextFunction = juce::String (*) (float);
 
 std::unique_ptr<juce::AudioParameterFloat> makeFloat (const char* id, const char* name, juce::NormalisableRange<float> range,
                                                       float defaultValue, TextFunction toText)
 {
-    return std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID { id }, name, range, defaultValue,
-        juce::AudioParameterFloatAttributes().withStringFromValueFunction ([toText] (float value, int) { return toText (value); }));
+    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id }, name, range, defaultValue,
+                                                        juce::AudioParameterFloatAttributes().withStringFromValueFunction (
+                                                            [toText] (float value, int) { return toText (value); }));
 }
 
 std::unique_ptr<juce::AudioParameterFloat> makeLinear (const char* id, const char* name, float min, float max, float defaultValue,
@@ -93,7 +87,8 @@ std::unique_ptr<juce::AudioParameterFloat> makeLinear (const char* id, const cha
 }
 
 // Frequencies sweep with the middle of the control at the geometric mean of the range.
-std::unique_ptr<juce::AudioParameterFloat> makeFrequency (const char* id, const char* name, float min, float max, float defaultValue)
+std::unique_ptr<juce::AudioParameterFloat> makeFrequency (const char* id, const char* name, float min, float max,
+                                                          float defaultValue)
 {
     juce::NormalisableRange<float> range { min, max };
     range.setSkewForCentre (std::sqrt (min * max));
@@ -166,8 +161,8 @@ void VantrelSAudioProcessor::LevelMeterState::reset() noexcept
 VantrelSAudioProcessor::VantrelSAudioProcessor()
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters (*this, nullptr, stateTypeName, createParameterLayout())
+                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    , parameters (*this, nullptr, stateTypeName, createParameterLayout())
 {
     for (size_t i = 0; i < numberFields.size(); ++i)
         rawValues.numbers[i] = parameters.getRawParameterValue (numberFields[i].id);
@@ -229,10 +224,7 @@ void VantrelSAudioProcessor::setCurrentProgram (int) {}
 const juce::String VantrelSAudioProcessor::getProgramName (int) { return {}; }
 void VantrelSAudioProcessor::changeProgramName (int, const juce::String&) {}
 
-juce::AudioProcessorEditor* VantrelSAudioProcessor::createEditor()
-{
-    return new VantrelSAudioProcessorEditor (*this);
-}
+juce::AudioProcessorEditor* VantrelSAudioProcessor::createEditor() { return new VantrelSAudioProcessorEditor (*this); }
 
 bool VantrelSAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
@@ -266,8 +258,8 @@ void VantrelSAudioProcessor::prepareToPlay (double sampleRate, int maximumExpect
     driveOversampler = vantrel::createIirOversampler (numChannels, chunkSize, 2);
     dynamicsOversampler = vantrel::createIirOversampler (numChannels, chunkSize, 3);
 
-    const auto latency = std::max (0, juce::roundToInt (driveOversampler->getLatencyInSamples()
-                                                        + dynamicsOversampler->getLatencyInSamples()));
+    const auto latency =
+        std::max (0, juce::roundToInt (driveOversampler->getLatencyInSamples() + dynamicsOversampler->getLatencyInSamples()));
     reportedLatencySamples = latency;
     setLatencySamples (latency);
 
@@ -332,10 +324,7 @@ void VantrelSAudioProcessor::prepareToPlay (double sampleRate, int maximumExpect
     prepared = true;
 }
 
-void VantrelSAudioProcessor::releaseResources()
-{
-    releaseChain();
-}
+void VantrelSAudioProcessor::releaseResources() { releaseChain(); }
 
 // Release and destruction never wait for a preparation in progress: they stop the chain at once
 // and clear its history only when the lock is free.
@@ -500,15 +489,9 @@ void VantrelSAudioProcessor::setPassFilterCutoffs (const ParameterSnapshot& snap
 }
 
 //==============================================================================
-void VantrelSAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    processHostBlock (buffer);
-}
+void VantrelSAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) { processHostBlock (buffer); }
 
-void VantrelSAudioProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
-{
-    processHostBlock (buffer);
-}
+void VantrelSAudioProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&) { processHostBlock (buffer); }
 
 void VantrelSAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
@@ -614,8 +597,8 @@ void VantrelSAudioProcessor::processHostBlockBypassed (juce::AudioBuffer<SampleT
 
     const auto latency = reportedLatencySamples.load();
 
-    if (buffer.getNumSamples() <= 0 || buffer.getNumChannels() <= 0 || numOutputs <= 0 || ! prepared.load()
-        || shuttingDown.load() || latency <= 0)
+    if (buffer.getNumSamples() <= 0 || buffer.getNumChannels() <= 0 || numOutputs <= 0 || ! prepared.load() || shuttingDown.load()
+        || latency <= 0)
         return;
 
     const auto channels = std::min ({ numOutputs, dryDelayBuffer.getNumChannels(), buffer.getNumChannels() });
@@ -725,7 +708,8 @@ bool VantrelSAudioProcessor::processInternalBlock (juce::AudioBuffer<double>& bu
 
 // A band at (nearly) 0 dB is not run at all, so a flat equaliser is bit-exact and free; a skipped
 // band keeps its filter memory for when it is turned up again.
-void VantrelSAudioProcessor::applyEq (const juce::dsp::ProcessContextReplacing<double>& context, const ParameterSnapshot& snapshot)
+void VantrelSAudioProcessor::applyEq (const juce::dsp::ProcessContextReplacing<double>& context,
+                                      const ParameterSnapshot& snapshot)
 {
     const std::pair<EqBand*, double> bands[] = { { &lowShelfFilter, snapshot.lowShelfGain },
                                                  { &lowMidFilter, snapshot.lowMidGain },
@@ -949,16 +933,17 @@ void VantrelSAudioProcessor::pushAnalyserSamples (const juce::AudioBuffer<double
     auto sourceIndex = available - count;
     const auto scale = 1.0 / numChannels;
 
-    scope.forEach ([&] (int destinationIndex)
-                   {
-                       double sum = 0.0;
+    scope.forEach (
+        [&] (int destinationIndex)
+        {
+            double sum = 0.0;
 
-                       for (int channel = 0; channel < numChannels; ++channel)
-                           sum += source.getSample (channel, sourceIndex);
+            for (int channel = 0; channel < numChannels; ++channel)
+                sum += source.getSample (channel, sourceIndex);
 
-                       analyserBuffer[static_cast<size_t> (destinationIndex)] = static_cast<float> (sum * scale);
-                       ++sourceIndex;
-                   });
+            analyserBuffer[static_cast<size_t> (destinationIndex)] = static_cast<float> (sum * scale);
+            ++sourceIndex;
+        });
 }
 
 //==============================================================================
@@ -997,7 +982,4 @@ void VantrelSAudioProcessor::setStateInformation (const void* data, int sizeInBy
 }
 
 //==============================================================================
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new VantrelSAudioProcessor();
-}
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new VantrelSAudioProcessor(); }

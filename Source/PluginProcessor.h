@@ -44,9 +44,9 @@ public:
     // A level meter handed from the audio thread to the editor, in dB from -160.
     struct LevelMeterState
     {
-        double smoothedDb = -160.0;              // audio thread only
-        std::atomic<float> levelDb { -160.0f };  // published level
-        std::atomic<float> peakDb { -160.0f };   // raised by the audio thread, taken by the editor
+        double smoothedDb = -160.0;             // audio thread only
+        std::atomic<float> levelDb { -160.0f }; // published level
+        std::atomic<float> peakDb { -160.0f };  // raised by the audio thread, taken by the editor
 
         void reset() noexcept;
     };
@@ -173,22 +173,22 @@ private:
 public:
     std::atomic<bool> prepared { false };
     std::atomic<bool> shuttingDown { false };
-    std::atomic<bool> analyserActive { false };  // written by the editor while the analyser shows
+    std::atomic<bool> analyserActive { false }; // written by the editor while the analyser shows
 
 private:
-    std::atomic<bool> snapSmoothersPending { false };  // set by a state restore, taken by the next block
+    std::atomic<bool> snapSmoothersPending { false }; // set by a state restore, taken by the next block
     std::atomic<int> reportedLatencySamples { 0 };
     double compressorGainDb = 0.0;
     double compressorMeterDb = 0.0;
 
 public:
     std::atomic<float> gainReductionDb { 0.0f };
-    std::atomic<float> gainReductionPeakDb { 0.0f };  // raised by the audio thread, taken by the editor
+    std::atomic<float> gainReductionPeakDb { 0.0f }; // raised by the audio thread, taken by the editor
     LevelMeterState inputMeter, outputMeter;
 
 private:
     bool gateSeeded = false;
-    juce::CriticalSection processingLock;  // serialises preparation against release and destruction
+    juce::CriticalSection processingLock; // serialises preparation against release and destruction
 
 public:
     static constexpr int analyserFifoSize = 32768;

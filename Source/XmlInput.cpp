@@ -101,7 +101,8 @@ bool hasMalformedReference (const juce::String& text)
 
             for (;; ++p)
             {
-                const auto digit = hex ? juce::CharacterFunctions::getHexDigitValue (*p) : (*p >= '0' && *p <= '9' ? static_cast<int> (*p - '0') : -1);
+                const auto digit = hex ? juce::CharacterFunctions::getHexDigitValue (*p)
+                                       : (*p >= '0' && *p <= '9' ? static_cast<int> (*p - '0') : -1);
 
                 if (digit < 0)
                     break;
@@ -151,7 +152,8 @@ std::optional<juce::String> decodeText (const void* data, size_t size)
 
     // UTF-16 is converted unit by unit into well-formed UTF-8 by the framework.
     if (size >= 2
-        && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (bytes) || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (bytes)))
+        && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (bytes)
+            || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (bytes)))
         return juce::String::createStringFromData (data, static_cast<int> (juce::jmin (size, size_t (1) << 30)));
 
     if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (bytes))
@@ -176,8 +178,8 @@ std::unique_ptr<juce::XmlElement> parseXmlBytes (const void* data, size_t size, 
 {
     const auto text = decodeText (data, size);
 
-    if (! text.has_value() || hasControlCharacters (*text) || hasMalformedReference (*text)
-        || hasDocumentTypeDeclaration (*text) || hasProcessingInstructionBeyondTheDeclaration (*text))
+    if (! text.has_value() || hasControlCharacters (*text) || hasMalformedReference (*text) || hasDocumentTypeDeclaration (*text)
+        || hasProcessingInstructionBeyondTheDeclaration (*text))
         return nullptr;
 
     juce::XmlDocument document (*text);

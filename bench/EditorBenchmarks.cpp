@@ -148,8 +148,8 @@ void feedAnalyser (VantrelSAudioProcessor& processor, int n, juce::int64& positi
         const auto t = static_cast<float> (position++) / 48000.0f;
         const auto noise = static_cast<float> ((position * 1103515245 + 12345) & 0xFFFF) / 65536.0f - 0.5f;
         const auto index = static_cast<size_t> (i < size1 ? start1 + i : start2 + i - size1);
-        processor.analyserBuffer[index] = 0.2f * std::sin (6.2831853f * 110.0f * t) + 0.1f * std::sin (6.2831853f * 2500.0f * t)
-                                          + 0.02f * noise;
+        processor.analyserBuffer[index] =
+            0.2f * std::sin (6.2831853f * 110.0f * t) + 0.1f * std::sin (6.2831853f * 2500.0f * t) + 0.02f * noise;
     }
 
     processor.analyserFifo.finishedWrite (size1 + size2);

@@ -55,9 +55,9 @@ void processStereo (benchmark::State& state, Setup setup, double amplitude)
     {
         using namespace ParameterIds;
         const std::pair<const char*, float> settings[] = {
-            { driveEnabled, 1.0f },   { driveAmount, 12.0f }, { spread, 150.0f },        { lowShelfGain, 3.0f },
-            { lowMidGain, -2.0f },    { presenceGain, 4.0f }, { airGain, 2.0f },         { hpfEnabled, 1.0f },
-            { hpfFreq, 80.0f },       { lpfEnabled, 1.0f },   { lpfFreq, 16000.0f },     { gateEnabled, 1.0f },
+            { driveEnabled, 1.0f },    { driveAmount, 12.0f },    { spread, 150.0f },    { lowShelfGain, 3.0f },
+            { lowMidGain, -2.0f },     { presenceGain, 4.0f },    { airGain, 2.0f },     { hpfEnabled, 1.0f },
+            { hpfFreq, 80.0f },        { lpfEnabled, 1.0f },      { lpfFreq, 16000.0f }, { gateEnabled, 1.0f },
             { gateThreshold, -60.0f }, { compThreshold, -20.0f }, { compRatio, 4.0f },
         };
 

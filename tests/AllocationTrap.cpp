@@ -12,23 +12,23 @@
 // new (which calls malloc) and JUCE's heap blocks (which call malloc directly) are both seen, in
 // this binary and in any plug-in it loads.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
- #define VANTREL_TRAP_WITH_SANITIZER_HOOKS 1
+    #define VANTREL_TRAP_WITH_SANITIZER_HOOKS 1
 #elif defined(__has_feature)
- #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-  #define VANTREL_TRAP_WITH_SANITIZER_HOOKS 1
- #endif
+    #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+        #define VANTREL_TRAP_WITH_SANITIZER_HOOKS 1
+    #endif
 #endif
 
 #if VANTREL_TRAP_WITH_SANITIZER_HOOKS
- #include <sanitizer/allocator_interface.h>
+    #include <sanitizer/allocator_interface.h>
 #else
 extern "C"
 {
-void* __libc_malloc (size_t);
-void* __libc_calloc (size_t, size_t);
-void* __libc_realloc (void*, size_t);
-void* __libc_memalign (size_t, size_t);
-void __libc_free (void*);
+    void* __libc_malloc (size_t);
+    void* __libc_calloc (size_t, size_t);
+    void* __libc_realloc (void*, size_t);
+    void* __libc_memalign (size_t, size_t);
+    void __libc_free (void*);
 }
 #endif
 
@@ -72,55 +72,55 @@ void onRelease (const volatile void* p)
 #else
 extern "C"
 {
-void* malloc (size_t size)
-{
-    report();
-    return __libc_malloc (size);
-}
-
-void* calloc (size_t count, size_t size)
-{
-    report();
-    return __libc_calloc (count, size);
-}
-
-void* realloc (void* p, size_t size)
-{
-    report();
-    return __libc_realloc (p, size);
-}
-
-void free (void* p)
-{
-    if (p != nullptr)
+    void* malloc (size_t size)
+    {
         report();
+        return __libc_malloc (size);
+    }
 
-    __libc_free (p);
-}
+    void* calloc (size_t count, size_t size)
+    {
+        report();
+        return __libc_calloc (count, size);
+    }
 
-void* memalign (size_t alignment, size_t size)
-{
-    report();
-    return __libc_memalign (alignment, size);
-}
+    void* realloc (void* p, size_t size)
+    {
+        report();
+        return __libc_realloc (p, size);
+    }
 
-void* aligned_alloc (size_t alignment, size_t size)
-{
-    report();
-    return __libc_memalign (alignment, size);
-}
+    void free (void* p)
+    {
+        if (p != nullptr)
+            report();
 
-int posix_memalign (void** result, size_t alignment, size_t size)
-{
-    report();
-    auto* p = __libc_memalign (alignment, size);
+        __libc_free (p);
+    }
 
-    if (p == nullptr)
-        return ENOMEM;
+    void* memalign (size_t alignment, size_t size)
+    {
+        report();
+        return __libc_memalign (alignment, size);
+    }
 
-    *result = p;
-    return 0;
-}
+    void* aligned_alloc (size_t alignment, size_t size)
+    {
+        report();
+        return __libc_memalign (alignment, size);
+    }
+
+    int posix_memalign (void** result, size_t alignment, size_t size)
+    {
+        report();
+        auto* p = __libc_memalign (alignment, size);
+
+        if (p == nullptr)
+            return ENOMEM;
+
+        *result = p;
+        return 0;
+    }
 }
 #endif
 

@@ -15,8 +15,9 @@ std::vector<double> gainRatioInDb (const juce::AudioBuffer<SampleType>& processe
     for (int i = 0; i < processed.getNumSamples(); ++i)
     {
         const auto r = static_cast<double> (reference.getSample (0, i));
-        ratios.push_back (std::abs (r) > 1.0e-3 ? juce::Decibels::gainToDecibels (static_cast<double> (processed.getSample (0, i)) / r, -1000.0)
-                                                : std::numeric_limits<double>::quiet_NaN());
+        ratios.push_back (std::abs (r) > 1.0e-3
+                              ? juce::Decibels::gainToDecibels (static_cast<double> (processed.getSample (0, i)) / r, -1000.0)
+                              : std::numeric_limits<double>::quiet_NaN());
     }
 
     return ratios;
@@ -85,7 +86,8 @@ TEST (BlockDriver, ProcessesLongBlocksInPreparedSizeChunks)
     EXPECT_TRUE (buffersEqual (a, b));
 
     const auto latency = whole->getLatencySamples();
-    EXPECT_NEAR (a.getRMSLevel (0, latency, 20000 - latency), static_cast<double> (input.getRMSLevel (0, 0, 20000 - latency)) * 0.501, 0.01);
+    EXPECT_NEAR (a.getRMSLevel (0, latency, 20000 - latency),
+                 static_cast<double> (input.getRMSLevel (0, 0, 20000 - latency)) * 0.501, 0.01);
 }
 
 TEST (BlockDriver, OutputGainRampsLinearlyInDecibels)

@@ -269,10 +269,10 @@ TEST (Chain, StaysStableAtTheTopOfEveryRangeAtLowRates)
     for (const auto lowRate : { 22050.0, 32000.0 })
     {
         auto processor = makeProcessor();
-        const Settings top { { ids::lowShelfFreq, 200.0f },  { ids::lowShelfGain, 18.0f },  { ids::lowMidFreq, 1000.0f },
-                             { ids::lowMidGain, -18.0f },    { ids::presenceFreq, 8000.0f }, { ids::presenceGain, 18.0f },
-                             { ids::airFreq, 20000.0f },     { ids::airGain, 18.0f },        { ids::hpfEnabled, 1.0f },
-                             { ids::hpfFreq, 20000.0f },     { ids::lpfEnabled, 1.0f },      { ids::lpfFreq, 20000.0f } };
+        const Settings top { { ids::lowShelfFreq, 200.0f }, { ids::lowShelfGain, 18.0f },   { ids::lowMidFreq, 1000.0f },
+                             { ids::lowMidGain, -18.0f },   { ids::presenceFreq, 8000.0f }, { ids::presenceGain, 18.0f },
+                             { ids::airFreq, 20000.0f },    { ids::airGain, 18.0f },        { ids::hpfEnabled, 1.0f },
+                             { ids::hpfFreq, 20000.0f },    { ids::lpfEnabled, 1.0f },      { ids::lpfFreq, 20000.0f } };
 
         for (const auto& [id, value] : top)
             setParameter (*processor, id, value);
@@ -291,8 +291,11 @@ TEST (Chain, StaysStableAtTheTopOfEveryRangeAtLowRates)
 
 TEST (Chain, RecoversFromNonFiniteInput)
 {
-    const Settings busy { { ids::presenceGain, 6.0f }, { ids::hpfEnabled, 1.0f }, { ids::gateEnabled, 1.0f },
-                          { ids::gateThreshold, -60.0f }, { ids::compThreshold, -20.0f } };
+    const Settings busy { { ids::presenceGain, 6.0f },
+                          { ids::hpfEnabled, 1.0f },
+                          { ids::gateEnabled, 1.0f },
+                          { ids::gateThreshold, -60.0f },
+                          { ids::compThreshold, -20.0f } };
 
     for (const auto poison : { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() })
     {

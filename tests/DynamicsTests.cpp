@@ -67,8 +67,10 @@ TEST (Gate, OpensHoldsThenClosesWithItsHysteresis)
     while (trace[belowClose].envelope >= settings.closeThreshold)
         ++belowClose;
 
-    const auto expectedBelow = 4800 + static_cast<size_t> (std::ceil (std::log (settings.closeThreshold / trace[4799].envelope)
-                                                                      / std::log (settings.envelopeRelease))) - 1;
+    const auto expectedBelow = 4800
+                               + static_cast<size_t> (std::ceil (std::log (settings.closeThreshold / trace[4799].envelope)
+                                                                 / std::log (settings.envelopeRelease)))
+                               - 1;
     EXPECT_NEAR (static_cast<double> (belowClose), static_cast<double> (expectedBelow), 1.0);
 
     const auto closesAt = belowClose + static_cast<size_t> (settings.holdSamples);

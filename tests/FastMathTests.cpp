@@ -31,10 +31,18 @@ double worstError (double from, double to, int steps, Fast fast, Exact exact, bo
 
 TEST (FastMath, MatchesTheLibraryFunctions)
 {
-    EXPECT_LT (worstError (-708.0, 709.0, 200000, fm::exp, [] (double x) { return std::exp (x); }, true), 1.0e-14);
-    EXPECT_LT (worstError (1.0e-12, 4.0, 200000, fm::log, [] (double x) { return std::log (x); }, false), 1.0e-14);
-    EXPECT_LT (worstError (4.0, 1.0e12, 200000, fm::log, [] (double x) { return std::log (x); }, true), 1.0e-14);
-    EXPECT_LT (worstError (-40.0, 40.0, 400000, fm::tanh, [] (double x) { return std::tanh (x); }, false), 1.0e-14);
+    EXPECT_LT (worstError (
+                   -708.0, 709.0, 200000, fm::exp, [] (double x) { return std::exp (x); }, true),
+               1.0e-14);
+    EXPECT_LT (worstError (
+                   1.0e-12, 4.0, 200000, fm::log, [] (double x) { return std::log (x); }, false),
+               1.0e-14);
+    EXPECT_LT (worstError (
+                   4.0, 1.0e12, 200000, fm::log, [] (double x) { return std::log (x); }, true),
+               1.0e-14);
+    EXPECT_LT (worstError (
+                   -40.0, 40.0, 400000, fm::tanh, [] (double x) { return std::tanh (x); }, false),
+               1.0e-14);
     EXPECT_EQ (fm::tanh (1.0e6), 1.0);
     EXPECT_EQ (fm::tanh (-1.0e6), -1.0);
     EXPECT_EQ (fm::exp (-1000.0), fm::exp (-708.0));

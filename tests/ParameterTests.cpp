@@ -120,12 +120,9 @@ TEST (ParameterLayout, FrequencyControlsCentreOnTheGeometricMean)
     VantrelSAudioProcessor processor;
 
     const std::pair<const char*, float> centres[] = {
-        { ParameterIds::lowShelfFreq, std::sqrt (20.0f * 200.0f) },
-        { ParameterIds::lowMidFreq, std::sqrt (200.0f * 1000.0f) },
-        { ParameterIds::presenceFreq, std::sqrt (1000.0f * 8000.0f) },
-        { ParameterIds::airFreq, std::sqrt (8000.0f * 20000.0f) },
-        { ParameterIds::hpfFreq, std::sqrt (20.0f * 20000.0f) },
-        { ParameterIds::lpfFreq, std::sqrt (20.0f * 20000.0f) },
+        { ParameterIds::lowShelfFreq, std::sqrt (20.0f * 200.0f) },    { ParameterIds::lowMidFreq, std::sqrt (200.0f * 1000.0f) },
+        { ParameterIds::presenceFreq, std::sqrt (1000.0f * 8000.0f) }, { ParameterIds::airFreq, std::sqrt (8000.0f * 20000.0f) },
+        { ParameterIds::hpfFreq, std::sqrt (20.0f * 20000.0f) },       { ParameterIds::lpfFreq, std::sqrt (20.0f * 20000.0f) },
     };
 
     for (const auto& [id, centre] : centres)

@@ -64,8 +64,10 @@ TEST (Processor, PreparesForAtLeast8192SamplesAndAValidRate)
         int expectedBlockSize;
     };
 
-    const Case cases[] = { { 0.0, 512, 44100.0, 8192 }, { -48000.0, 64, 44100.0, 8192 },
-                           { 48000.0, 16384, 48000.0, 16384 }, { 96000.0, 8192, 96000.0, 8192 } };
+    const Case cases[] = { { 0.0, 512, 44100.0, 8192 },
+                           { -48000.0, 64, 44100.0, 8192 },
+                           { 48000.0, 16384, 48000.0, 16384 },
+                           { 96000.0, 8192, 96000.0, 8192 } };
 
     for (const auto& c : cases)
     {

@@ -26,15 +26,16 @@ void runTrappedSession (const ChannelLayout& layout, unsigned seed)
 
     // Hosts save state from other threads while audio runs.
     std::atomic<bool> done { false };
-    std::thread stateSaver ([&]
-                            {
-                                while (! done.load())
-                                {
-                                    juce::MemoryBlock state;
-                                    processor->getStateInformation (state);
-                                    std::this_thread::yield();
-                                }
-                            });
+    std::thread stateSaver (
+        [&]
+        {
+            while (! done.load())
+            {
+                juce::MemoryBlock state;
+                processor->getStateInformation (state);
+                std::this_thread::yield();
+            }
+        });
 
     AllocationTrap::clear();
 
@@ -79,8 +80,8 @@ void runTrappedSession (const ChannelLayout& layout, unsigned seed)
     done = true;
     stateSaver.join();
 
-    EXPECT_EQ (AllocationTrap::eventCount(), 0u) << "heap activity on the audio thread (" << layout.name
-                                                 << "); run with VANTREL_TRAP_BACKTRACE=1 to see where";
+    EXPECT_EQ (AllocationTrap::eventCount(), 0u)
+        << "heap activity on the audio thread (" << layout.name << "); run with VANTREL_TRAP_BACKTRACE=1 to see where";
 }
 } // namespace
 

@@ -176,8 +176,9 @@ TEST (State, TwoChildrenForOneParameterSaveAsTheOneThatApplied)
     // state holding both would pass through the first value on every restore and round the last
     // once more each time.
     VantrelSAudioProcessor processor;
-    restore (processor, blobFromXml ("<PARAMETERS><PARAM id=\"lowMidFreq\" value=\"400\"/>"
-                                     "<PARAM id=\"lowMidGain\" value=\"2\"/><PARAP id=\"lowMidFreq\" value=\"401\"/></PARAMETERS>"));
+    restore (processor,
+             blobFromXml ("<PARAMETERS><PARAM id=\"lowMidFreq\" value=\"400\"/>"
+                          "<PARAM id=\"lowMidGain\" value=\"2\"/><PARAP id=\"lowMidFreq\" value=\"401\"/></PARAMETERS>"));
     EXPECT_NEAR (getParameter (processor, ParameterIds::lowMidFreq), 401.0f, 0.01f);
     EXPECT_FLOAT_EQ (getParameter (processor, ParameterIds::lowMidGain), 2.0f);
 

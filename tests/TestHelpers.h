@@ -38,7 +38,8 @@ public:
     // A unique name: CTest may run several test processes at once, and a folder that another one
     // happened to pick as well would be deleted under its feet.
     ScratchFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("vantrel-test-" + juce::Uuid().toString()))
+        : folder (
+            juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("vantrel-test-" + juce::Uuid().toString()))
     {
         folder.createDirectory();
     }

@@ -1,7 +1,7 @@
 #include "XmlInput.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
 #include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cstring>
 #include <string>

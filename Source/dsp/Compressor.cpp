@@ -33,8 +33,8 @@ CompressorSettings CompressorSettings::make (double thresholdDb, double ratio, d
     return s;
 }
 
-double runCompressor (juce::dsp::AudioBlock<double>& block, const CompressorSettings& settings, double& gainDb,
-                      double& meterDb, double& peakMeterDb) noexcept
+double runCompressor (juce::dsp::AudioBlock<double>& block, const CompressorSettings& settings, double& gainDb, double& meterDb,
+                      double& peakMeterDb) noexcept
 {
     peakMeterDb = 0.0;
 

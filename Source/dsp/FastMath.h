@@ -78,7 +78,8 @@ inline double log (double x) noexcept
     // vector conversion from 64-bit integers).
     const auto bits = static_cast<std::uint64_t> (detail::bitsOf (x));
     auto exponent = detail::fromBits (static_cast<std::int64_t> ((bits >> 52) | 0x4330000000000000ULL)) - twoTo52 - 1023.0;
-    auto mantissa = detail::fromBits (static_cast<std::int64_t> ((bits & 0x000fffffffffffffULL) | 0x3ff0000000000000ULL)); // [1, 2)
+    auto mantissa =
+        detail::fromBits (static_cast<std::int64_t> ((bits & 0x000fffffffffffffULL) | 0x3ff0000000000000ULL)); // [1, 2)
 
     // Centre the mantissa on 1 so that the series below converges fast.
     const auto high = mantissa > sqrt2;

@@ -11,10 +11,7 @@ namespace vantrel
 {
 namespace
 {
-double thresholdGain (double decibels) noexcept
-{
-    return decibels <= -200.0 ? 0.0 : std::pow (10.0, decibels / 20.0);
-}
+double thresholdGain (double decibels) noexcept { return decibels <= -200.0 ? 0.0 : std::pow (10.0, decibels / 20.0); }
 } // namespace
 
 GateSettings GateSettings::make (double thresholdDb, double baseSampleRate) noexcept

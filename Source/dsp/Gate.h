@@ -6,9 +6,9 @@ namespace vantrel
 {
 struct GateChannelState
 {
-    double envelope = 0.0;     // detector level, linear amplitude
-    double gain = 0.0;         // 0 (closed) to 1 (open)
-    int holdSamplesLeft = 0;   // samples the gate stays open after the envelope fell below the closing threshold
+    double envelope = 0.0;   // detector level, linear amplitude
+    double gain = 0.0;       // 0 (closed) to 1 (open)
+    int holdSamplesLeft = 0; // samples the gate stays open after the envelope fell below the closing threshold
     bool open = false;
 };
 
@@ -18,7 +18,7 @@ struct GateChannelState
 struct GateSettings
 {
     double openThreshold = 0.0;
-    double closeThreshold = 0.0;   // 4 dB below the opening threshold
+    double closeThreshold = 0.0; // 4 dB below the opening threshold
     int holdSamples = 1;
     double envelopeAttack = 0.0;
     double envelopeRelease = 0.0;

@@ -21,7 +21,9 @@ inline double nextMeterLevelDb (double levelDb, double peakDb, int numSamples, d
     auto next = peakDb;
 
     if (peakDb < levelDb)
-        next = peakDb + (levelDb - peakDb) * std::exp (-static_cast<double> (std::max (numSamples, 1)) / (0.18 * std::max (oversampledRate, 1.0)));
+        next = peakDb
+               + (levelDb - peakDb)
+                     * std::exp (-static_cast<double> (std::max (numSamples, 1)) / (0.18 * std::max (oversampledRate, 1.0)));
 
     return next < -159.999 ? -160.0 : next;
 }

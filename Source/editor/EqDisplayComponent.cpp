@@ -195,8 +195,9 @@ void CachedGlassOverlay::draw (juce::Graphics& g, juce::Rectangle<float> plotAre
     }
 
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-    g.drawImageTransformed (image, juce::AffineTransform::scale (static_cast<float> (component.getWidth()) / static_cast<float> (w),
-                                                                 static_cast<float> (component.getHeight()) / static_cast<float> (h)));
+    g.drawImageTransformed (image,
+                            juce::AffineTransform::scale (static_cast<float> (component.getWidth()) / static_cast<float> (w),
+                                                          static_cast<float> (component.getHeight()) / static_cast<float> (h)));
 }
 } // namespace vantrel
 
@@ -284,7 +285,8 @@ juce::Path EqDisplayComponent::computeEqResponsePath (juce::Rectangle<float> plo
     {
         const auto t = static_cast<float> (i) / juce::jmax (plotArea.getWidth(), 1.0f);
         const auto frequency = juce::jmax (frequencyAxis.convertFrom0to1 (t), 1.0f);
-        const juce::Point<float> point { plotInsetX + static_cast<float> (i), gainToY (model.getGainDecibels (frequency), plotArea) };
+        const juce::Point<float> point { plotInsetX + static_cast<float> (i),
+                                         gainToY (model.getGainDecibels (frequency), plotArea) };
 
         if (i == 0)
             path.startNewSubPath (point);
@@ -467,15 +469,16 @@ void EqDisplayComponent::renderBackground (float imageScale, int pixelWidth, int
     const auto px = 1.0f / deviceScale;
 
     // Decades stand out; the steps between them are faint.
-    const std::pair<float, bool> frequencies[] = { { 20.0f, true },    { 30.0f, false },    { 50.0f, false },   { 70.0f, false },
-                                                   { 100.0f, true },   { 200.0f, false },   { 300.0f, false },  { 500.0f, false },
-                                                   { 1000.0f, true },  { 2000.0f, false },  { 3000.0f, false }, { 5000.0f, false },
+    const std::pair<float, bool> frequencies[] = { { 20.0f, true },    { 30.0f, false },    { 50.0f, false },
+                                                   { 70.0f, false },   { 100.0f, true },    { 200.0f, false },
+                                                   { 300.0f, false },  { 500.0f, false },   { 1000.0f, true },
+                                                   { 2000.0f, false }, { 3000.0f, false },  { 5000.0f, false },
                                                    { 10000.0f, true }, { 15000.0f, false }, { 20000.0f, true } };
 
     for (const auto& [frequency, major] : frequencies)
     {
-        const auto x = vantrel::snapToDevicePixel (plot.getX() + plot.getWidth() * frequencyAxis.convertTo0to1 (frequency),
-                                                   deviceScale);
+        const auto x =
+            vantrel::snapToDevicePixel (plot.getX() + plot.getWidth() * frequencyAxis.convertTo0to1 (frequency), deviceScale);
         g.setColour (vantrel::textColour.withAlpha ((juce::uint8) (major ? 0x5C : 0x29)));
         g.fillRect (x - px / 2.0f, plot.getY(), px, plot.getHeight());
     }
@@ -546,8 +549,7 @@ void EqDisplayComponent::drawHandles (juce::Graphics& g, juce::Rectangle<float> 
         const auto accent = eqBandDefinitions[i].accent;
         const auto index = static_cast<int> (i);
         const auto lit = index == hoveredBand || index == draggedBand;
-        const auto circle = [centre] (float diameter)
-        { return juce::Rectangle<float> (diameter, diameter).withCentre (centre); };
+        const auto circle = [centre] (float diameter) { return juce::Rectangle<float> (diameter, diameter).withCentre (centre); };
 
         if (lit)
         {
@@ -595,8 +597,8 @@ void EqDisplayComponent::paint (juce::Graphics& g)
     const auto worked = hoveredBand >= 0 || draggedBand >= 0;
     const auto highlight = analyser != nullptr ? static_cast<float> (analyser->getHighlightFrames()) / 72.0f : 0.0f;
     const auto activity = analyser != nullptr ? analyser->getActivityLevel() : 0.0f;
-    const auto emphasis =
-        juce::jlimit (0.0f, 1.0f, juce::jmax (worked ? 1.0f : 0.0f, juce::jlimit (0.0f, 1.0f, highlight), activity > 0.01f ? 0.68f : 0.0f));
+    const auto emphasis = juce::jlimit (
+        0.0f, 1.0f, juce::jmax (worked ? 1.0f : 0.0f, juce::jlimit (0.0f, 1.0f, highlight), activity > 0.01f ? 0.68f : 0.0f));
 
     drawSpectrum (g, plot, model, emphasis);
 

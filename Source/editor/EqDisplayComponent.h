@@ -13,8 +13,7 @@ namespace vantrel
 {
 // The glass sheen both displays lay over their plot area as the last thing they paint. The scene
 // origin anchors its shade to the whole window, so neighbouring displays show matching slices.
-void drawGlassOverlay (juce::Graphics&, juce::Rectangle<float> plotArea, juce::Point<float> sceneOrigin,
-                       const juce::Component&);
+void drawGlassOverlay (juce::Graphics&, juce::Rectangle<float> plotArea, juce::Point<float> sceneOrigin, const juce::Component&);
 
 // The glass sheen of one display, rendered once per size, device scale and place in the scene and
 // blitted afterwards: it never changes with the display's contents, and drawing its gradients and
@@ -125,4 +124,3 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EqDisplayComponent)
 };
-

@@ -260,9 +260,10 @@ void FilterDisplayComponent::renderBackground (float imageScale, int pixelWidth,
     const auto deviceScale = juce::jmax (vantrel::getDisplayDeviceScale (*this), 1.0f);
     const auto px = 1.0f / deviceScale;
 
-    const std::pair<float, bool> frequencies[] = { { 20.0f, true },    { 30.0f, false },  { 50.0f, false },   { 100.0f, false },
-                                                   { 200.0f, true },   { 500.0f, false }, { 1000.0f, false }, { 2000.0f, true },
-                                                   { 5000.0f, false }, { 10000.0f, false }, { 15000.0f, false }, { 20000.0f, true } };
+    const std::pair<float, bool> frequencies[] = { { 20.0f, true },     { 30.0f, false },    { 50.0f, false },
+                                                   { 100.0f, false },   { 200.0f, true },    { 500.0f, false },
+                                                   { 1000.0f, false },  { 2000.0f, true },   { 5000.0f, false },
+                                                   { 10000.0f, false }, { 15000.0f, false }, { 20000.0f, true } };
 
     for (const auto& [frequency, major] : frequencies)
     {
@@ -313,8 +314,7 @@ void FilterDisplayComponent::drawNode (juce::Graphics& g, juce::Rectangle<float>
     g.setColour (vantrel::textColour.withAlpha (coreAlpha));
     g.setFont (vantrel::compat::makeFont (
         vantrel::compat::FontOptions (juce::Font::getDefaultSansSerifFontName(), 10.0f, juce::Font::bold)));
-    g.drawFittedText (label,
-                      { juce::roundToInt (centre.x + labelOffset.x), juce::roundToInt (centre.y + labelOffset.y), 36, 12 },
+    g.drawFittedText (label, { juce::roundToInt (centre.x + labelOffset.x), juce::roundToInt (centre.y + labelOffset.y), 36, 12 },
                       juce::Justification::centredLeft, 1);
 }
 
@@ -349,7 +349,8 @@ void FilterDisplayComponent::paint (juce::Graphics& g)
 
         for (int k = 0; k < numPoints; ++k)
         {
-            const auto x = plotInsetX + (pw - 1.0f) * juce::jmin (static_cast<float> (k) / static_cast<float> (numPoints - 1), 1.0f);
+            const auto x =
+                plotInsetX + (pw - 1.0f) * juce::jmin (static_cast<float> (k) / static_cast<float> (numPoints - 1), 1.0f);
             auto s = levels != nullptr ? levels[k] : spectrumFloorDb;
 
             if (s > spectrumFloorDb + 1.0f)
@@ -418,8 +419,9 @@ void FilterDisplayComponent::paint (juce::Graphics& g)
 
         for (int k = 0; k < n; ++k)
         {
-            const auto x = k == 0 ? plotInsetX
-                                  : plotInsetX + (pw - 1.0f) * juce::jmin (static_cast<float> (k) / static_cast<float> (n - 1), 1.0f);
+            const auto x =
+                k == 0 ? plotInsetX
+                       : plotInsetX + (pw - 1.0f) * juce::jmin (static_cast<float> (k) / static_cast<float> (n - 1), 1.0f);
             const auto a = curveAttenuationDb (x);
             const juce::Point<float> point { x, a < -rangeDb ? plot.getBottom() : levelToY (a, plot) };
 

@@ -77,8 +77,7 @@ private:
     VantrelSAudioProcessor* processor;
     juce::NormalisableRange<float> frequencyAxis;
     juce::dsp::FFT fft { fftOrder };
-    juce::dsp::WindowingFunction<float> window { static_cast<size_t> (fftSize), juce::dsp::WindowingFunction<float>::hann,
-                                                 true };
+    juce::dsp::WindowingFunction<float> window { static_cast<size_t> (fftSize), juce::dsp::WindowingFunction<float>::hann, true };
     std::array<float, fftSize> sampleFifo {};
     std::array<float, 2 * fftSize> fftData {};
     std::array<float, numDisplayLevels> normalisedLevels {};

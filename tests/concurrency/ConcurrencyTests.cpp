@@ -164,7 +164,9 @@ private:
                 window = std::make_unique<editor_helpers::DesktopWindow> (*editor);
                 ++editorsOpened;
                 break;
-            case 1: library.loadPreset (library.getPresetEntries()[1].file); break;
+            case 1:
+                library.loadPreset (library.getPresetEntries()[1].file);
+                break;
             case 2:
                 legacyPreset.replaceWithText (plainXmlPreset ({ { ParameterIds::lowMidGain, -4.5f } }));
                 library.loadPreset (legacyPreset);
@@ -178,13 +180,18 @@ private:
                 gain.endChangeGesture();
                 break;
             }
-            case 4: library.loadPreset (library.getPresetEntries()[2].file); break;
-            case 5: library.loadDefaultPreset(); break;
+            case 4:
+                library.loadPreset (library.getPresetEntries()[2].file);
+                break;
+            case 5:
+                library.loadDefaultPreset();
+                break;
             case 6:
                 if (editor != nullptr)
                     editor->repaint();
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 

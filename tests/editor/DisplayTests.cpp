@@ -54,7 +54,10 @@ struct HostLog final : juce::AudioProcessorParameter::Listener
     }
 
     void parameterValueChanged (int index, float) override { events.add ("value " + nameOf (index)); }
-    void parameterGestureChanged (int index, bool starting) override { events.add ((starting ? "begin " : "end ") + nameOf (index)); }
+    void parameterGestureChanged (int index, bool starting) override
+    {
+        events.add ((starting ? "begin " : "end ") + nameOf (index));
+    }
 
     std::vector<std::pair<juce::AudioProcessorParameter*, juce::String>> watched;
     juce::StringArray events;
@@ -68,8 +71,10 @@ struct EqRig
     {
         display.setSize (249, 273);
 
-        for (const auto& [id, value] : { std::pair { "lowShelfFreq", 100.0f }, { "lowMidFreq", 500.0f },
-                                         { "presenceFreq", 3000.0f }, { "airFreq", 12000.0f } })
+        for (const auto& [id, value] : { std::pair { "lowShelfFreq", 100.0f },
+                                         { "lowMidFreq", 500.0f },
+                                         { "presenceFreq", 3000.0f },
+                                         { "airFreq", 12000.0f } })
             setPlainValue (processor, id, value);
 
         for (const auto* id : { "lowShelfGain", "lowMidGain", "presenceGain", "airGain" })
@@ -208,7 +213,8 @@ TEST_P (EqDisplayDrag, ClampsToTheBandsRanges)
     const auto& c = GetParam();
     EqRig rig;
     const auto start = rig.handle (1);
-    const juce::Point<float> target { std::isnan (c.target.x) ? start.x : c.target.x, std::isnan (c.target.y) ? start.y : c.target.y };
+    const juce::Point<float> target { std::isnan (c.target.x) ? start.x : c.target.x,
+                                      std::isnan (c.target.y) ? start.y : c.target.y };
 
     rig.press (start);
     rig.drag (target);
@@ -254,16 +260,10 @@ TEST (EqDisplay, GesturesBracketADragExactly)
     rig.release (start + juce::Point<float> { 10.0f, -30.0f });
     rig.hover (start);
 
-    const juce::StringArray expected { "begin presenceFreq",
-                                       "begin presenceGain",
+    const juce::StringArray expected { "begin presenceFreq", "begin presenceGain",
                                        "value presenceFreq", // press: both written, also when unchanged
-                                       "value presenceGain",
-                                       "value presenceFreq",
-                                       "value presenceGain",
-                                       "value presenceFreq",
-                                       "value presenceGain",
-                                       "end presenceFreq",
-                                       "end presenceGain" };
+                                       "value presenceGain", "value presenceFreq", "value presenceGain", "value presenceFreq",
+                                       "value presenceGain", "end presenceFreq",   "end presenceGain" };
     EXPECT_EQ (log.events, expected) << log.events.joinIntoString (", ");
     EXPECT_GT (plainValue (rig.processor, "presenceGain"), 4.0f);
     EXPECT_GT (plainValue (rig.processor, "presenceFreq"), 3000.0f);

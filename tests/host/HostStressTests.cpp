@@ -1,6 +1,6 @@
 #include "AllocationTrap.h"
-#include "JuceCompat.h"
 #include "HostedBundles.h"
+#include "JuceCompat.h"
 #include "PluginHost.h"
 
 #include <gtest/gtest.h>

@@ -52,10 +52,11 @@ TEST_P (HostedPlugin, ShowsItsNameAndTwentyThreeParametersWithTheirTexts)
     ASSERT_NE (plugin, nullptr);
     EXPECT_EQ (plugin->getName(), juce::String ("Vantrel S"));
 
-    const char* names[] = { "Input Gain", "Drive Enabled", "Drive Amount", "Spread", "Low Shelf Freq", "Low Shelf Gain",
-                            "Low Mid Freq", "Low Mid Gain", "Presence Freq", "Presence Gain", "Air Freq", "Air Gain",
-                            "Gate Threshold", "Gate Enabled", "Comp Threshold", "Comp Ratio", "Comp Attack",
-                            "Comp Release", "HPF Enabled", "HPF Freq", "LPF Enabled", "LPF Freq", "Output Gain" };
+    const char* names[] = { "Input Gain",     "Drive Enabled", "Drive Amount",   "Spread",        "Low Shelf Freq",
+                            "Low Shelf Gain", "Low Mid Freq",  "Low Mid Gain",   "Presence Freq", "Presence Gain",
+                            "Air Freq",       "Air Gain",      "Gate Threshold", "Gate Enabled",  "Comp Threshold",
+                            "Comp Ratio",     "Comp Attack",   "Comp Release",   "HPF Enabled",   "HPF Freq",
+                            "LPF Enabled",    "LPF Freq",      "Output Gain" };
 
     // The VST3 wrapper adds the host's own bypass switch after the plug-in's parameters.
     std::vector<juce::AudioProcessorParameter*> ours;
@@ -86,7 +87,7 @@ TEST_P (HostedPlugin, ShowsItsNameAndTwentyThreeParametersWithTheirTexts)
         return;
 
     const std::pair<const char*, const char*> defaultTexts[] = {
-        { "Input Gain", "0.0 dB" }, { "Spread", "Stereo" },        { "Low Shelf Freq", "80 Hz" },
+        { "Input Gain", "0.0 dB" },      { "Spread", "Stereo" },     { "Low Shelf Freq", "80 Hz" },
         { "Presence Freq", "2.50 kHz" }, { "Comp Ratio", "4.00:1" }, { "Comp Release", "120.0 ms" },
         { "LPF Freq", "20.0 kHz" },
     };
@@ -161,7 +162,8 @@ TEST_P (HostedPlugin, ReportsLatencyProcessesBypassesAndRestoresState)
 
     // After the output ramp the level sits 18 dB down.
     const auto tail = 2048;
-    EXPECT_NEAR (processed.getRMSLevel (0, tail, 2048) / input.getRMSLevel (0, tail - latency, 2048), std::pow (10.0f, -0.9f), 0.02f);
+    EXPECT_NEAR (processed.getRMSLevel (0, tail, 2048) / input.getRMSLevel (0, tail - latency, 2048), std::pow (10.0f, -0.9f),
+                 0.02f);
 
     // Blocks stay within the size the host prepared: the VST3 wrapper's buffers are sized for it.
     // Through the VST3 host's bypass switch, the plug-in's bypass continues with the input

@@ -27,7 +27,8 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::String& forma
     // JUCE's LV2 host knows plug-ins by URI, found by scanning the bundle's folder.
     if (formatName == "LV2")
     {
-        const auto found = format->searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), false, false);
+        const auto found =
+            format->searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), false, false);
 
         if (found.isEmpty())
         {
