@@ -4,10 +4,6 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-#if JUCE_MODULE_AVAILABLE_juce_audio_processors
-    #include <juce_audio_processors/juce_audio_processors.h>
-#endif
-
 namespace vantrel::compat
 {
 inline juce::Font makeFont (const juce::String& typefaceName, float height, int styleFlags = juce::Font::plain)
@@ -74,27 +70,4 @@ inline float stringWidth (const juce::Font& font, const juce::String& text)
     return font.getStringWidthFloat (text);
 #endif
 }
-
-#if JUCE_MODULE_AVAILABLE_juce_audio_processors
-// Asks the processor for its editor and makes that the active one, as a host does when it opens
-// the window. The caller owns the editor.
-inline juce::AudioProcessorEditor* createEditorAndMakeActive (juce::AudioProcessor& processor)
-{
-    #if JUCE_MAJOR_VERSION >= 8
-    return processor.createEditorAndMakeActive();
-    #else
-    return processor.createEditorIfNeeded();
-    #endif
-}
-
-// Registers every plug-in format this build can host.
-inline void addDefaultPluginFormats (juce::AudioPluginFormatManager& manager)
-{
-    #if JUCE_MAJOR_VERSION >= 8
-    juce::addDefaultFormatsToManager (manager);
-    #else
-    manager.addDefaultFormats();
-    #endif
-}
-#endif
 } // namespace vantrel::compat

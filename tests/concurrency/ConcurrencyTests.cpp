@@ -2,7 +2,6 @@
 // thread runs the window (meters, analyser, displays), opens and closes it and loads presets, and
 // a third thread saves and restores the state, all on one plug-in instance. Built for
 // ThreadSanitizer; in other builds it checks the same outcome without the race detector.
-#include "JuceCompat.h"
 #include "ParameterIds.h"
 #include "PluginEditor.h"
 #include "TestHelpers.h"
@@ -160,7 +159,7 @@ private:
                 // The old window goes first: the processor hands out its active editor again.
                 window.reset();
                 editor.reset();
-                editor.reset (vantrel::compat::createEditorAndMakeActive (processor));
+                editor.reset (processor.createEditorIfNeeded());
                 window = std::make_unique<editor_helpers::DesktopWindow> (*editor);
                 ++editorsOpened;
                 break;

@@ -1,5 +1,4 @@
 #include "EditorTestHelpers.h"
-#include "JuceCompat.h"
 #include "ParameterIds.h"
 #include "TestHelpers.h"
 #include "editor/EqDisplayComponent.h"
@@ -288,7 +287,7 @@ TEST (EditorLifecycle, TheProcessorMakesThisEditor)
     VantrelSAudioProcessor processor;
     EXPECT_TRUE (processor.hasEditor());
 
-    const std::unique_ptr<juce::AudioProcessorEditor> editor (vantrel::compat::createEditorAndMakeActive (processor));
+    const std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
     EXPECT_NE (dynamic_cast<VantrelSAudioProcessorEditor*> (editor.get()), nullptr);
     EXPECT_EQ (processor.getActiveEditor(), editor.get());
 }
@@ -387,7 +386,7 @@ TEST (EditorLifecycle, OpeningAndClosingTheWindowWhileAudioRunsLeavesNothingBehi
                                       return;
                                   }
 
-                                  content.reset (vantrel::compat::createEditorAndMakeActive (*processor));
+                                  content.reset (processor->createEditorIfNeeded());
                                   window = std::make_unique<DesktopWindow> (*content);
                                   openedWhileAnalysing += processor->analyserActive.load() ? 1 : 0;
                               });

@@ -1,6 +1,5 @@
 #include "AllocationTrap.h"
 #include "HostedBundles.h"
-#include "JuceCompat.h"
 #include "PluginHost.h"
 
 #include <gtest/gtest.h>
@@ -659,7 +658,7 @@ private:
         ++events.editorChanges;
 
         if (plugin.hasEditor())
-            editor.reset (vantrel::compat::createEditorAndMakeActive (plugin));
+            editor.reset (plugin.createEditorIfNeeded());
 
         if (editor == nullptr)
         {

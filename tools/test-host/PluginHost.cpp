@@ -1,14 +1,24 @@
 #include "PluginHost.h"
 
-#include "JuceCompat.h"
-
 namespace vantrel::host
 {
+namespace
+{
+void addDefaultFormats (juce::AudioPluginFormatManager& manager)
+{
+#if JUCE_MAJOR_VERSION >= 8
+    juce::addDefaultFormatsToManager (manager);
+#else
+    manager.addDefaultFormats();
+#endif
+}
+} // namespace
+
 std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::String& formatName, const juce::File& bundle,
                                                        double sampleRate, int blockSize, juce::String& error)
 {
     juce::AudioPluginFormatManager manager;
-    compat::addDefaultPluginFormats (manager);
+    addDefaultFormats (manager);
 
     juce::AudioPluginFormat* format = nullptr;
 
