@@ -71,6 +71,9 @@ juce::Rectangle<int> sceneRect (const int (&r)[4]) { return { r[0], r[1], r[2], 
 } // namespace
 
 //==============================================================================
+juce::AudioProcessorEditor* VantrelSAudioProcessor::createEditor() { return new VantrelSAudioProcessorEditor (*this); }
+
+//==============================================================================
 VantrelSAudioProcessorEditor::KnobControl::KnobControl (const juce::String& caption)
 {
     label.setText (caption, juce::dontSendNotification);
@@ -555,7 +558,7 @@ void VantrelSAudioProcessorEditor::showWarningMessage (const juce::String& title
 void VantrelSAudioProcessorEditor::updateAnalyserActiveState()
 {
     const auto active = ! tearingDown && isShowing();
-    audioProcessor.analyserActive.exchange (active);
+    audioProcessor.analyserFeed.setActive (active);
 
     if (analyserModel != nullptr && analyserModel->isActive() != active)
         analyserModel->setActive (active);

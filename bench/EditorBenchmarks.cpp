@@ -140,19 +140,19 @@ void editorRepaintCold (benchmark::State& state)
 // Plays three tones and some noise into the analyser feed, as the audio thread does: `n` samples.
 void feedAnalyser (VantrelSAudioProcessor& processor, int n, juce::int64& position)
 {
-    int start1, size1, start2, size2;
-    processor.analyserFifo.prepareToWrite (n, start1, size1, start2, size2);
+    std::array<double, 2048> samples;
+    jassert (n <= static_cast<int> (samples.size()));
 
-    for (int i = 0; i < size1 + size2; ++i)
+    for (int i = 0; i < n; ++i)
     {
         const auto t = static_cast<float> (position++) / 48000.0f;
         const auto noise = static_cast<float> ((position * 1103515245 + 12345) & 0xFFFF) / 65536.0f - 0.5f;
-        const auto index = static_cast<size_t> (i < size1 ? start1 + i : start2 + i - size1);
-        processor.analyserBuffer[index] =
+        samples[static_cast<size_t> (i)] =
             0.2f * std::sin (6.2831853f * 110.0f * t) + 0.1f * std::sin (6.2831853f * 2500.0f * t) + 0.02f * noise;
     }
 
-    processor.analyserFifo.finishedWrite (size1 + size2);
+    auto* channel = samples.data();
+    processor.analyserFeed.push (juce::dsp::AudioBlock<const double> (&channel, 1, static_cast<size_t> (n)));
 }
 
 // One busy analyser tick at 60 Hz and 48 kHz: 800 new samples, one FFT, 512 levels. The feed's
@@ -160,8 +160,8 @@ void feedAnalyser (VantrelSAudioProcessor& processor, int n, juce::int64& positi
 void analyserTick (benchmark::State& state)
 {
     VantrelSAudioProcessor processor;
-    processor.prepared = true;
     processor.publishedSampleRate = 48000.0;
+    processor.analyserFeed.setActive (true);
     SharedSpectrumAnalyserModel model (processor);
     model.setActive (true);
     juce::int64 position = 0;
@@ -182,8 +182,8 @@ void eqDisplayRepaint (benchmark::State& state)
 {
     const auto scale = scaleOf (state);
     VantrelSAudioProcessor processor;
-    processor.prepared = true;
     processor.publishedSampleRate = 48000.0;
+    processor.analyserFeed.setActive (true);
     SharedSpectrumAnalyserModel model (processor);
     model.setActive (true);
     juce::int64 position = 0;

@@ -247,17 +247,17 @@ TEST (Chain, FeedsTheAnalyserOnlyWhileItShows)
 
     auto hidden = makeNoise<double> (2, 4096);
     process (*processor, hidden);
-    EXPECT_EQ (processor->analyserFifo.getNumReady(), 0);
+    EXPECT_EQ (processor->analyserFeed.getNumReady(), 0);
 
     // Silence, then noise from sample 20000: a 40000-sample block keeps its newest 32767 samples.
-    processor->analyserActive = true;
+    processor->analyserFeed.setActive (true);
     auto block = makeNoise<double> (2, 40000, 3);
     block.clear (0, 20000);
     process (*processor, block);
 
-    ASSERT_EQ (processor->analyserFifo.getNumReady(), 32767);
+    std::vector<float> samples (40000);
+    ASSERT_EQ (processor->analyserFeed.readNewest (samples.data(), 40000), 32767);
     const auto dropped = 40000 - 32767;
-    const auto& samples = processor->analyserBuffer;
 
     EXPECT_EQ (*std::max_element (samples.begin(), samples.begin() + (20000 - dropped)), 0.0f);
     EXPECT_GT (std::abs (samples[static_cast<size_t> (20000 - dropped + 100)]), 0.0f);

@@ -12,7 +12,7 @@ void runTrappedSession (const ChannelLayout& layout, unsigned seed)
 {
     auto processor = makeProcessor (layout);
     processor->prepareToPlay (48000.0, 512);
-    processor->analyserActive = (seed % 2) == 0;
+    processor->analyserFeed.setActive ((seed % 2) == 0);
 
     std::mt19937 random (seed);
     std::uniform_int_distribution<int> blockSizes (1, 20000);

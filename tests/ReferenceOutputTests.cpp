@@ -358,7 +358,7 @@ Fingerprints renderFingerprints (const RenderCase& c)
 
     const auto maxBlock = *std::max_element (c.blockSizes.begin(), c.blockSizes.end());
     processor->prepareToPlay (c.sampleRate, std::min (maxBlock, 4096));
-    processor->analyserActive = true;
+    processor->analyserFeed.setActive (true);
 
     const auto numSamples = static_cast<int> (0.6 * c.sampleRate);
     const auto numOutputs = layout.output.size();
@@ -401,8 +401,9 @@ Fingerprints renderFingerprints (const RenderCase& c)
                                     processor->gainReductionDb.load(),     processor->gainReductionPeakDb.exchange (0.0f) };
         add (meters, published, std::size (published));
 
-        const auto ready = processor->analyserFifo.read (processor->analyserFifo.getNumReady());
-        ready.forEach ([&] (int index) { analyserSamples.push_back (processor->analyserBuffer[static_cast<size_t> (index)]); });
+        float fed[vantrel::AnalyserFeed::capacity];
+        const auto numFed = processor->analyserFeed.readNewest (fed, vantrel::AnalyserFeed::capacity);
+        analyserSamples.insert (analyserSamples.end(), fed, fed + numFed);
     }
 
     add (analyser, analyserSamples.data(), analyserSamples.size());

@@ -452,7 +452,7 @@ protected:
         auto processor = makeProcessor();
         switchEverythingOn (*processor, GetParam().gate);
         processor->prepareToPlay (rate, blockSize);
-        processor->analyserActive = true;
+        processor->analyserFeed.setActive (true);
 
         auto burst = makeNoise<SampleType> (2, static_cast<int> (rate), 3, 1.0);
         processInBlocks (*processor, burst, blockSize);

@@ -137,6 +137,14 @@ inline void setEveryParameter (VantrelSAudioProcessor& processor)
     }
 }
 
+// Writes samples into the analyser feed, as the audio thread does (a block of one channel).
+inline void pushToAnalyser (vantrel::AnalyserFeed& feed, const std::vector<float>& samples)
+{
+    std::vector<double> values (samples.begin(), samples.end());
+    auto* channel = values.data();
+    feed.push (juce::dsp::AudioBlock<const double> (&channel, 1, values.size()));
+}
+
 // Reproducible noise in [-amplitude, amplitude] on every channel.
 template <typename SampleType>
 juce::AudioBuffer<SampleType> makeNoise (int numChannels, int numSamples, unsigned seed = 1, double amplitude = 0.5)

@@ -1,7 +1,8 @@
-#include "Compressor.h"
+#include "dsp/Compressor.h"
 
-#include "Ballistics.h"
-#include "FastMath.h"
+#include "dsp/Ballistics.h"
+#include "dsp/Decibels.h"
+#include "dsp/FastMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,7 +51,7 @@ double runCompressor (juce::dsp::AudioBlock<double>& block, const CompressorSett
 
     // Below this peak there is nothing to reduce.
     const auto thresholdDb = settings.thresholdDb;
-    const auto thresholdGain = std::pow (10.0, thresholdDb / 20.0);
+    const auto thresholdGain = decibelsToGain (thresholdDb); // the threshold stops at -60 dB
     const auto slope = settings.slope;
 
     // The work runs in passes over short stretches so that the detector and the gain

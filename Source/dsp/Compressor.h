@@ -22,4 +22,35 @@ struct CompressorSettings
 // Returns meterDb after the block; peakMeterDb receives the largest meterDb of the block.
 double runCompressor (juce::dsp::AudioBlock<double>& block, const CompressorSettings& settings, double& gainDb, double& meterDb,
                       double& peakMeterDb) noexcept;
+
+// The gain-reduction meter's reading for a block: the reduction at its end and the largest during
+// it, both in dB (positive = reduction).
+struct GainReduction
+{
+    double db = 0.0;
+    double peakDb = 0.0;
+};
+
+// The compressor with its two smoothed reductions. An inactive block (threshold or ratio neutral)
+// clears them, so that switching it on again starts from no reduction.
+class Compressor
+{
+public:
+    void reset() noexcept
+    {
+        gainDb = 0.0;
+        meterDb = 0.0;
+    }
+
+    GainReduction process (juce::dsp::AudioBlock<double>& block, const CompressorSettings& settings) noexcept
+    {
+        GainReduction reduction;
+        reduction.db = runCompressor (block, settings, gainDb, meterDb, reduction.peakDb);
+        return reduction;
+    }
+
+private:
+    double gainDb = 0.0;  // applied
+    double meterDb = 0.0; // shown
+};
 } // namespace vantrel

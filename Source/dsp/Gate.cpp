@@ -1,6 +1,8 @@
-#include "Gate.h"
+#include "dsp/Gate.h"
 
-#include "Ballistics.h"
+#include "dsp/Ballistics.h"
+#include "dsp/BlockPeak.h"
+#include "dsp/Decibels.h"
 
 #include <juce_core/juce_core.h>
 
@@ -9,19 +11,14 @@
 
 namespace vantrel
 {
-namespace
-{
-double thresholdGain (double decibels) noexcept { return decibels <= -200.0 ? 0.0 : std::pow (10.0, decibels / 20.0); }
-} // namespace
-
 GateSettings GateSettings::make (double thresholdDb, double baseSampleRate) noexcept
 {
     const auto rate = std::max (baseSampleRate, 1.0);
     const auto hold = juce::roundToInt (45.0 * rate * 0.001);
 
     GateSettings s;
-    s.openThreshold = thresholdGain (thresholdDb);
-    s.closeThreshold = thresholdGain (thresholdDb - 4.0);
+    s.openThreshold = decibelsToGain (thresholdDb, -200.0);
+    s.closeThreshold = decibelsToGain (thresholdDb - 4.0, -200.0);
     s.holdSamples = hold < 2 ? 1 : hold;
     s.envelopeAttack = smoothingFactor (4.0, rate);
     s.envelopeRelease = smoothingFactor (80.0, rate);
@@ -73,5 +70,38 @@ void runGate (GateChannelState& state, double* samples, size_t numSamples, const
     state.gain = gain;
     state.holdSamplesLeft = hold;
     state.open = open;
+}
+
+void Gate::prepare (int numChannelsToUse) noexcept
+{
+    numChannels = std::min (static_cast<size_t> (std::max (numChannelsToUse, 0)), channels.size());
+    reset();
+}
+
+void Gate::reset() noexcept
+{
+    channels.fill ({});
+    seeded = false;
+}
+
+void Gate::process (juce::dsp::AudioBlock<double>& block, double thresholdDb, double baseSampleRate) noexcept
+{
+    const auto n = std::min (numChannels, block.getNumChannels());
+
+    if (n == 0 || block.getNumSamples() == 0)
+        return;
+
+    const auto settings = GateSettings::make (thresholdDb, baseSampleRate);
+
+    if (! seeded)
+    {
+        for (size_t channel = 0; channel < n; ++channel)
+            seedGate (channels[channel], peakMagnitude (block.getSingleChannelBlock (channel)), settings);
+
+        seeded = true;
+    }
+
+    for (size_t channel = 0; channel < n; ++channel)
+        runGate (channels[channel], block.getChannelPointer (channel), block.getNumSamples(), settings);
 }
 } // namespace vantrel

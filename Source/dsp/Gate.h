@@ -1,5 +1,8 @@
 #pragma once
 
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
 #include <cstddef>
 
 namespace vantrel
@@ -32,4 +35,23 @@ struct GateSettings
 void seedGate (GateChannelState& state, double blockPeak, const GateSettings& settings) noexcept;
 
 void runGate (GateChannelState& state, double* samples, size_t numSamples, const GateSettings& settings) noexcept;
+
+// The noise gate of one or two channels, each with its own detector (no stereo link). It seeds
+// itself from the peak of the first block it runs on after being switched on or reset.
+class Gate
+{
+public:
+    void prepare (int numChannels) noexcept;
+    void reset() noexcept;
+
+    // A block with the gate switched off: the next block it runs on seeds it again.
+    void skipBlock() noexcept { seeded = false; }
+
+    void process (juce::dsp::AudioBlock<double>& block, double thresholdDb, double baseSampleRate) noexcept;
+
+private:
+    std::array<GateChannelState, 2> channels {};
+    size_t numChannels = 0;
+    bool seeded = false;
+};
 } // namespace vantrel

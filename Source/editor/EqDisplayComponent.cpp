@@ -1,8 +1,10 @@
 #include "editor/EqDisplayComponent.h"
 
+#include "EqBandDefinitions.h"
 #include "JuceCompat.h"
 #include "PluginProcessor.h"
-#include "editor/EqBandDefinitions.h"
+#include "dsp/Equaliser.h"
+#include "editor/FrequencyAxis.h"
 #include "editor/SharedSpectrumAnalyserModel.h"
 #include "lookandfeel/Palette.h"
 #include "lookandfeel/SurfacePainters.h"
@@ -207,9 +209,8 @@ float EqDisplayComponent::EqResponseModel::getGainDecibels (float frequency) con
     const auto f = static_cast<double> (juce::jmax (frequency, 1.0f));
     auto magnitude = 1.0;
 
-    for (const auto* coefficients : { lowShelf.get(), lowMid.get(), presence.get(), air.get() })
-        if (coefficients != nullptr)
-            magnitude *= coefficients->getMagnitudeForFrequency (f, sampleRate);
+    for (const auto& band : bands)
+        magnitude *= band.getMagnitudeForFrequency (f, sampleRate);
 
     const auto m = static_cast<float> (magnitude);
     const auto db = m > 0.0f ? juce::jmax (20.0f * std::log10 (m), -rangeDb) : -rangeDb;
@@ -224,7 +225,7 @@ EqDisplayComponent::EqDisplayComponent (VantrelSAudioProcessor& p, SharedSpectru
 {
     for (size_t i = 0; i < bands.size(); ++i)
     {
-        const auto& definition = eqBandDefinitions[i];
+        const auto& definition = vantrel::eqBandDefinitions[i];
         auto& band = bands[i];
         band.frequency = processor.parameters.getParameter (definition.frequencyParameterId);
         band.gain = processor.parameters.getParameter (definition.gainParameterId);
@@ -247,19 +248,15 @@ juce::Rectangle<float> EqDisplayComponent::getPlotArea() const
 
 EqDisplayComponent::EqResponseModel EqDisplayComponent::createEqResponseModel() const
 {
-    using Coefficients = juce::dsp::IIR::Coefficients<float>;
-
     EqResponseModel model;
     model.sampleRate = displayRateFor (processor.publishedSampleRate.load());
 
     // The audio engine's recipes and Q values, so the curve is what the signal gets.
-    const auto frequencyOf = [this] (size_t band) { return plainValueOf (bands[band].frequency); };
-    const auto factorOf = [this] (size_t band) { return juce::Decibels::decibelsToGain (plainValueOf (bands[band].gain)); };
+    for (size_t i = 0; i < bands.size(); ++i)
+        model.bands[i] = vantrel::Equaliser::makeCoefficients (vantrel::eqBandDefinitions[i], model.sampleRate,
+                                                               plainValueOf (bands[i].frequency),
+                                                               juce::Decibels::decibelsToGain (plainValueOf (bands[i].gain)));
 
-    model.lowShelf = Coefficients::makeLowShelf (model.sampleRate, frequencyOf (0), 0.7071f, factorOf (0));
-    model.lowMid = Coefficients::makePeakFilter (model.sampleRate, frequencyOf (1), 1.0f, factorOf (1));
-    model.presence = Coefficients::makePeakFilter (model.sampleRate, frequencyOf (2), 1.0f, factorOf (2));
-    model.air = Coefficients::makeHighShelf (model.sampleRate, frequencyOf (3), 0.7071f, factorOf (3));
     return model;
 }
 
@@ -546,7 +543,7 @@ void EqDisplayComponent::drawHandles (juce::Graphics& g, juce::Rectangle<float> 
     for (size_t i = 0; i < bands.size(); ++i)
     {
         const auto centre = getBandPoint (i, plot);
-        const auto accent = eqBandDefinitions[i].accent;
+        const auto accent = juce::Colour (vantrel::eqBandDefinitions[i].accentArgb);
         const auto index = static_cast<int> (i);
         const auto lit = index == hoveredBand || index == draggedBand;
         const auto circle = [centre] (float diameter) { return juce::Rectangle<float> (diameter, diameter).withCentre (centre); };
@@ -566,7 +563,7 @@ void EqDisplayComponent::drawHandles (juce::Graphics& g, juce::Rectangle<float> 
 
         g.setColour (vantrel::textColour);
         g.setFont (labelFont);
-        g.drawFittedText (eqBandDefinitions[i].label,
+        g.drawFittedText (vantrel::eqBandDefinitions[i].label,
                           { juce::roundToInt (centre.x + 7.0f), juce::roundToInt (centre.y - 16.0f), 36, 12 },
                           juce::Justification::centredLeft, 1);
     }

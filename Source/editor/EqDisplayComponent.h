@@ -71,7 +71,7 @@ public:
     // The summed response of the four bands at the current parameter values, built for one use.
     struct EqResponseModel
     {
-        juce::dsp::IIR::Coefficients<float>::Ptr lowShelf, lowMid, presence, air;
+        std::array<juce::dsp::IIR::Coefficients<float>, 4> bands; // in band order
         double sampleRate = 44100.0;
 
         // In dB, limited to the display's +-18 dB.

@@ -1,8 +1,9 @@
 #include "editor/SharedSpectrumAnalyserModel.h"
 
+#include "EqBandDefinitions.h"
 #include "ParameterIds.h"
 #include "PluginProcessor.h"
-#include "editor/EqBandDefinitions.h"
+#include "editor/FrequencyAxis.h"
 
 #include <cmath>
 
@@ -14,7 +15,7 @@ std::array<const char*, 12> watchedParameterIds()
     std::array<const char*, 12> ids {};
     size_t n = 0;
 
-    for (const auto& band : eqBandDefinitions)
+    for (const auto& band : vantrel::eqBandDefinitions)
     {
         ids[n++] = band.frequencyParameterId;
         ids[n++] = band.gainParameterId;
@@ -120,33 +121,10 @@ void SharedSpectrumAnalyserModel::updateBinSpans (double analysisRate)
 
 bool SharedSpectrumAnalyserModel::readNewSamples()
 {
-    if (processor->shuttingDown.load() || ! processor->prepared.load())
-        return false;
-
-    auto& fifo = processor->analyserFifo;
-    const auto ready = fifo.getNumReady();
-
-    if (ready <= 0)
-        return false;
-
-    // After a stall only the newest samples matter; the oldest are dropped unread.
-    if (ready > maximumSamplesPerTick)
-    {
-        int start1, size1, start2, size2;
-        fifo.prepareToRead (ready - maximumSamplesPerTick, start1, size1, start2, size2);
-        fifo.finishedRead (size1 + size2);
-    }
-
-    int start1, size1, start2, size2;
-    fifo.prepareToRead (maximumSamplesPerTick, start1, size1, start2, size2);
-
-    const auto* source = processor->analyserBuffer.data();
-    std::copy (source + start1, source + start1 + size1, readBuffer.begin());
-    std::copy (source + start2, source + start2 + size2, readBuffer.begin() + size1);
-    fifo.finishedRead (size1 + size2);
-
-    collectSamples (size1 + size2);
-    return size1 + size2 > 0;
+    // After a stall only the newest samples matter; the feed drops the older ones unread.
+    const auto numRead = processor->analyserFeed.readNewest (readBuffer.data(), maximumSamplesPerTick);
+    collectSamples (numRead);
+    return numRead > 0;
 }
 
 void SharedSpectrumAnalyserModel::collectSamples (int numSamples)

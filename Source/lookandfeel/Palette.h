@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EqBandDefinitions.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 // The fixed palette of the brushed-metal look. Every painter, the look and feel and the editor
@@ -11,10 +13,11 @@ inline const juce::Colour textColour { 0xFFEEF0EC };
 inline const juce::Colour dimTextColour { 0xBDEEF0EC };
 
 inline const juce::Colour inputAccent { 0xFF60DA80 };
-inline const juce::Colour lowAccent { 0xFFFFB73E };
-inline const juce::Colour lowMidAccent { 0xFF8DE270 };
-inline const juce::Colour highMidAccent { 0xFF5CB0FF };
-inline const juce::Colour highAccent { 0xFFFF7A68 };
+// The equaliser bands' own colours.
+inline const juce::Colour lowAccent { eqBandDefinitions[0].accentArgb };
+inline const juce::Colour lowMidAccent { eqBandDefinitions[1].accentArgb };
+inline const juce::Colour highMidAccent { eqBandDefinitions[2].accentArgb };
+inline const juce::Colour highAccent { eqBandDefinitions[3].accentArgb };
 inline const juce::Colour dynAccent { 0xFFFF963E };
 inline const juce::Colour filterAccent { 0xFF44D4D6 };
 inline const juce::Colour outputAccent { 0xFF9E2A36 };

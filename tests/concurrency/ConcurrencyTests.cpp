@@ -227,6 +227,6 @@ TEST (Concurrency, AudioWindowPresetsAndStateCallsRunAtOnce)
 
     EXPECT_GE (script.editorsOpened, 2);
     EXPECT_EQ (processor->getActiveEditor(), nullptr);
-    EXPECT_FALSE (processor->analyserActive.load());
+    EXPECT_FALSE (processor->analyserFeed.isActive());
     processor->releaseResources();
 }

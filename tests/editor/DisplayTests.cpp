@@ -91,22 +91,18 @@ struct EqRig
     // Plays a loud tone through the analyser so that it shows signal.
     void playSignal()
     {
-        processor.prepared = true;
         processor.publishedSampleRate = 48000.0;
+        processor.analyserFeed.setActive (true);
         model.setActive (true);
 
         for (int block = 0; block < 12; ++block)
         {
-            int start1, size1, start2, size2;
-            processor.analyserFifo.prepareToWrite (1024, start1, size1, start2, size2);
+            std::vector<float> tone (1024);
 
-            for (int i = 0; i < size1 + size2; ++i)
-            {
-                const auto index = static_cast<size_t> (i < size1 ? start1 + i : start2 + i - size1);
-                processor.analyserBuffer[index] = 0.5f * std::sin (0.13f * static_cast<float> (block * 1024 + i));
-            }
+            for (size_t i = 0; i < tone.size(); ++i)
+                tone[i] = 0.5f * std::sin (0.13f * static_cast<float> (block * 1024 + static_cast<int> (i)));
 
-            processor.analyserFifo.finishedWrite (size1 + size2);
+            testing_helpers::pushToAnalyser (processor.analyserFeed, tone);
             model.timerCallback();
         }
     }

@@ -36,7 +36,7 @@ struct TimedParts
 
 void expectRunning (const TimedParts& parts, const VantrelSAudioProcessor& processor)
 {
-    EXPECT_TRUE (processor.analyserActive.load());
+    EXPECT_TRUE (processor.analyserFeed.isActive());
     EXPECT_TRUE (parts.model->isActive());
     EXPECT_TRUE (parts.model->isTimerRunning());
 
@@ -48,7 +48,7 @@ void expectRunning (const TimedParts& parts, const VantrelSAudioProcessor& proce
 
 void expectStopped (const TimedParts& parts, const VantrelSAudioProcessor& processor)
 {
-    EXPECT_FALSE (processor.analyserActive.load());
+    EXPECT_FALSE (processor.analyserFeed.isActive());
     EXPECT_FALSE (parts.model->isActive());
     EXPECT_FALSE (parts.model->isTimerRunning());
     EXPECT_EQ (parts.model->getCurrentTimerHz(), 0);
@@ -388,14 +388,14 @@ TEST (EditorLifecycle, OpeningAndClosingTheWindowWhileAudioRunsLeavesNothingBehi
 
                                   content.reset (processor->createEditorIfNeeded());
                                   window = std::make_unique<DesktopWindow> (*content);
-                                  openedWhileAnalysing += processor->analyserActive.load() ? 1 : 0;
+                                  openedWhileAnalysing += processor->analyserFeed.isActive() ? 1 : 0;
                               });
 
     stop = true;
     audio.join();
 
     EXPECT_EQ (openedWhileAnalysing, warmUpCycles + measuredCycles);
-    EXPECT_FALSE (processor->analyserActive.load());
+    EXPECT_FALSE (processor->analyserFeed.isActive());
     EXPECT_EQ (processor->getActiveEditor(), nullptr);
     EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), desktopComponents);
 

@@ -18,8 +18,8 @@ struct AnalyserRig
 {
     explicit AnalyserRig (double sampleRate = 48000.0)
     {
-        processor.prepared = true;
         processor.publishedSampleRate = sampleRate;
+        processor.analyserFeed.setActive (true);
         model.onUpdate = [this] { ++updates; };
         model.setActive (true); // ticks once at once, with nothing to read
         updates = 0;
@@ -29,12 +29,9 @@ struct AnalyserRig
 
     void push (const std::vector<float>& samples)
     {
-        int start1, size1, start2, size2;
-        processor.analyserFifo.prepareToWrite (static_cast<int> (samples.size()), start1, size1, start2, size2);
-        ASSERT_EQ (size1 + size2, static_cast<int> (samples.size())) << "the feed has no room";
-        std::copy (samples.begin(), samples.begin() + size1, processor.analyserBuffer.begin() + start1);
-        std::copy (samples.begin() + size1, samples.end(), processor.analyserBuffer.begin() + start2);
-        processor.analyserFifo.finishedWrite (size1 + size2);
+        const auto before = processor.analyserFeed.getNumReady();
+        testing_helpers::pushToAnalyser (processor.analyserFeed, samples);
+        ASSERT_EQ (processor.analyserFeed.getNumReady() - before, static_cast<int> (samples.size())) << "the feed has no room";
     }
 
     void tick() { model.timerCallback(); }
@@ -185,7 +182,7 @@ TEST (SpectrumAnalyser, AfterAStallOnlyTheNewestSamplesAreAnalysed)
 
     rig.tick();
 
-    EXPECT_EQ (rig.processor.analyserFifo.getNumReady(), 0) << "the oldest samples were not dropped";
+    EXPECT_EQ (rig.processor.analyserFeed.getNumReady(), 0) << "the oldest samples were not dropped";
     EXPECT_NEAR (frequencyOfIndex (rig.loudestIndex()), 6000.0f, 200.0f);
 }
 
@@ -207,7 +204,6 @@ TEST (SpectrumAnalyser, RatesBelow44k1AreAnalysedAs44k1)
 TEST (SpectrumAnalyser, AParameterChangeKeepsTheFastPaceForItsHighlightThenSlowsDown)
 {
     AnalyserRig rig (48000.0);
-    rig.processor.prepared = false; // no feed at all
     ASSERT_EQ (rig.model.getCurrentTimerHz(), 30);
 
     auto* hpfEnabled = rig.processor.parameters.getParameter ("hpfEnabled");
@@ -267,7 +263,7 @@ TEST (SpectrumAnalyser, ReactivationKeepsTheLevelsAndTicksAtOnce)
 
     rig.push (sine.next (128));
     rig.model.setActive (true);
-    EXPECT_EQ (rig.processor.analyserFifo.getNumReady(), 0) << "activation did not tick";
+    EXPECT_EQ (rig.processor.analyserFeed.getNumReady(), 0) << "activation did not tick";
     EXPECT_NE (rig.model.getDisplayLevelsDb(), shown);
 }
 } // namespace

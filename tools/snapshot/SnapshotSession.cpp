@@ -1,8 +1,8 @@
 #include "SnapshotSession.h"
 
+#include "EqBandDefinitions.h"
 #include "PluginEditor.h"
 #include "editor/EditorGeometry.h"
-#include "editor/EqBandDefinitions.h"
 #include "editor/EqDisplayComponent.h"
 #include "editor/FilterDisplayComponent.h"
 
@@ -191,7 +191,7 @@ juce::StringArray Session::getHoverTargets()
 {
     juce::StringArray labels;
 
-    for (const auto& band : eqBandDefinitions)
+    for (const auto& band : vantrel::eqBandDefinitions)
         labels.add (band.label);
 
     labels.add ("HPF");
@@ -219,8 +219,8 @@ void Session::hoverHandle()
 
     if (auto* eq = dynamic_cast<EqDisplayComponent*> (editor->findChildWithID ("eqDisplay")))
     {
-        for (size_t band = 0; band < eqBandDefinitions.size(); ++band)
-            if (hoveredHandle == eqBandDefinitions[band].label)
+        for (size_t band = 0; band < vantrel::eqBandDefinitions.size(); ++band)
+            if (hoveredHandle == vantrel::eqBandDefinitions[band].label)
                 moveTo (*eq, eq->getBandPoint (band, eq->getPlotArea()));
     }
 
