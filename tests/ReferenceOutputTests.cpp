@@ -375,7 +375,7 @@ Fingerprints renderFingerprints (const RenderCase& c)
         output.setSample (0, c.nonFiniteSample, std::numeric_limits<SampleType>::quiet_NaN());
 
     juce::MemoryOutputStream meters, analyser;
-    std::vector<float> analyserSamples;
+    std::vector<float> analyserSamples, fed (static_cast<size_t> (vantrel::AnalyserFeed::capacity));
 
     for (int start = 0, block = 0; start < numSamples; ++block)
     {
@@ -401,9 +401,8 @@ Fingerprints renderFingerprints (const RenderCase& c)
                                     processor->gainReductionDb.load(),     processor->gainReductionPeakDb.exchange (0.0f) };
         add (meters, published, std::size (published));
 
-        float fed[vantrel::AnalyserFeed::capacity];
-        const auto numFed = processor->analyserFeed.readNewest (fed, vantrel::AnalyserFeed::capacity);
-        analyserSamples.insert (analyserSamples.end(), fed, fed + numFed);
+        const auto numFed = processor->analyserFeed.readNewest (fed.data(), vantrel::AnalyserFeed::capacity);
+        analyserSamples.insert (analyserSamples.end(), fed.begin(), fed.begin() + numFed);
     }
 
     add (analyser, analyserSamples.data(), analyserSamples.size());
