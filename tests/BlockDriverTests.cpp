@@ -105,6 +105,60 @@ TEST (BlockDriver, OutputGainRampsLinearlyInDecibels)
     expectAllNear (ratios, 1920, ratios.size(), -18.0);
 }
 
+// The input gain and drive ramps run at four times the host's rate: 0.04 s is 7680 of their steps
+// at 48 kHz, which is 1920 samples of the host's. Measured on a constant, which the oversampling
+// passes unchanged once it has settled.
+TEST (BlockDriver, InputGainAndDriveRampOverFortyMillisecondsAtTheOversampledRate)
+{
+    struct Case
+    {
+        const char* name;
+        const char* id;
+        float from, to;
+        bool drive;
+        std::function<double (double)> output; // for the parameter's value, of an input of 0.5
+    };
+
+    const auto driven = [] (double amount)
+    {
+        const auto k = 1.0 + 0.09 * amount;
+        return std::tanh (k * 0.5) / std::tanh (k);
+    };
+
+    const Case cases[] = {
+        { "input gain", ParameterIds::inputGain, 0.0f, -12.0f, false,
+          [] (double db) { return 0.5 * std::pow (10.0, db / 20.0); } },
+        { "drive amount", ParameterIds::driveAmount, 0.0f, 24.0f, true, driven },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto processor = makeProcessor();
+        setParameter (*processor, ParameterIds::driveEnabled, c.drive ? 1.0f : 0.0f);
+        setParameter (*processor, c.id, c.from);
+        processor->prepareToPlay (48000.0, 512);
+        const auto latency = processor->getLatencySamples();
+
+        juce::AudioBuffer<double> settle (2, 4096);
+        settle.clear();
+        juce::FloatVectorOperations::fill (settle.getWritePointer (0), 0.5, 4096);
+        processInBlocks (*processor, settle, 512);
+        ASSERT_NEAR (settle.getSample (0, 4095), c.output (c.from), 1.0e-9) << c.name;
+
+        setParameter (*processor, c.id, c.to);
+        juce::AudioBuffer<double> ramp (2, 4096);
+        ramp.clear();
+        juce::FloatVectorOperations::fill (ramp.getWritePointer (0), 0.5, 4096);
+        processInBlocks (*processor, ramp, 512);
+
+        // Half-way the parameter is half-way; soon after 1920 samples it has arrived.
+        const auto middle = c.output (static_cast<double> (c.from + c.to) / 2.0);
+        EXPECT_NEAR (ramp.getSample (0, latency + 960), middle, 0.01 * std::abs (c.output (c.to) - c.output (c.from))) << c.name;
+        EXPECT_NEAR (ramp.getSample (0, latency + 1920 + 256), c.output (c.to), 1.0e-5) << c.name;
+        EXPECT_GT (std::abs (ramp.getSample (0, latency + 1920 - 64) - c.output (c.to)), 1.0e-4) << c.name << " arrived early";
+    }
+}
+
 TEST (BlockDriver, OutputGainStartsOnItsValueAfterPrepare)
 {
     ProcessorPair pair;

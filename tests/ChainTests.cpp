@@ -102,7 +102,14 @@ TEST (Chain, EqAndPassFiltersHitTheirMarks)
 
     const Case cases[] = {
         { "presence +6 dB at 2.5 kHz", { { ids::presenceGain, 6.0f } }, 2500.0, 6.0 },
+        { "low-mid -8 dB at 420 Hz", { { ids::lowMidGain, -8.0f } }, 420.0, -8.0 },
         { "low shelf -12 dB far below", { { ids::lowShelfGain, -12.0f }, { ids::lowShelfFreq, 200.0f } }, 30.0, -12.0 },
+        { "low shelf half its gain at its corner",
+          { { ids::lowShelfGain, -12.0f }, { ids::lowShelfFreq, 150.0f } },
+          150.0,
+          -6.0 },
+        { "air shelf half its gain at its corner", { { ids::airGain, 9.0f }, { ids::airFreq, 10000.0f } }, 10000.0, 4.5 },
+        { "air shelf +9 dB far above", { { ids::airGain, 9.0f }, { ids::airFreq, 8000.0f } }, 20000.0, 9.0 },
         { "high-pass -6 dB at its cutoff", { { ids::hpfEnabled, 1.0f }, { ids::hpfFreq, 1000.0f } }, 1000.0, -6.02 },
         { "low-pass -6 dB at its cutoff", { { ids::lpfEnabled, 1.0f }, { ids::lpfFreq, 1000.0f } }, 1000.0, -6.02 },
     };

@@ -105,6 +105,14 @@ TEST (Gate, SeedsFromTheBlockPeak)
     EXPECT_EQ (samples.back(), 0.5);
 }
 
+TEST (Gate, HoldsForFortyFiveMillisecondsOfTheHostRateRoundedToEven)
+{
+    // 45 ms at 44.1 kHz is 1984.5 samples: rounding takes the half-way value to the even 1984.
+    for (const auto& [rate, hold] :
+         { std::pair { 44100.0, 1984 }, std::pair { 48000.0, 2160 }, std::pair { 96000.0, 4320 }, std::pair { 22050.0, 992 } })
+        EXPECT_EQ (GateSettings::make (-40.0, rate).holdSamples, hold) << rate;
+}
+
 TEST (Gate, ThresholdsAtMinusTwoHundredDecibelsAreSilence)
 {
     const auto settings = GateSettings::make (-196.0, 8.0);

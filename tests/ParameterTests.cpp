@@ -131,6 +131,72 @@ TEST (ParameterLayout, FrequencyControlsCentreOnTheGeometricMean)
     EXPECT_NEAR (parameter (processor, ParameterIds::hpfFreq).convertFrom0to1 (0.5f), 632.5f, 0.1f);
 }
 
+TEST (ParameterSnapshot, EveryFieldCopiesItsOwnParameter)
+{
+    using S = VantrelSAudioProcessor::ParameterSnapshot;
+    namespace ids = ParameterIds;
+
+    // Written out here rather than taken from the parameter table, so that a swapped row there shows.
+    const std::pair<const char*, double S::*> numbers[] = {
+        { ids::inputGain, &S::inputGain },
+        { ids::driveAmount, &S::driveAmount },
+        { ids::spread, &S::spread },
+        { ids::lowShelfFreq, &S::lowShelfFreq },
+        { ids::lowShelfGain, &S::lowShelfGain },
+        { ids::lowMidFreq, &S::lowMidFreq },
+        { ids::lowMidGain, &S::lowMidGain },
+        { ids::presenceFreq, &S::presenceFreq },
+        { ids::presenceGain, &S::presenceGain },
+        { ids::airFreq, &S::airFreq },
+        { ids::airGain, &S::airGain },
+        { ids::gateThreshold, &S::gateThreshold },
+        { ids::compThreshold, &S::compThreshold },
+        { ids::compRatio, &S::compRatio },
+        { ids::compAttack, &S::compAttack },
+        { ids::compRelease, &S::compRelease },
+        { ids::hpfFreq, &S::hpfFreq },
+        { ids::lpfFreq, &S::lpfFreq },
+        { ids::outputGain, &S::outputGain },
+    };
+
+    const std::pair<const char*, bool S::*> switches[] = {
+        { ids::driveEnabled, &S::driveEnabled },
+        { ids::gateEnabled, &S::gateEnabled },
+        { ids::hpfEnabled, &S::hpfEnabled },
+        { ids::lpfEnabled, &S::lpfEnabled },
+    };
+
+    ASSERT_EQ (std::size (numbers) + std::size (switches), VantrelSAudioProcessor().getParameters().size());
+
+    // Every number at a value of its own, distinct from every other's, within its range.
+    VantrelSAudioProcessor processor;
+    std::vector<float> values;
+
+    for (size_t i = 0; i < std::size (numbers); ++i)
+    {
+        auto& p = parameter (processor, numbers[i].first);
+        p.setValueNotifyingHost (0.05f + 0.045f * static_cast<float> (i));
+        values.push_back (p.convertFrom0to1 (p.getValue()));
+    }
+
+    const auto snapshot = processor.readParameterSnapshot();
+
+    for (size_t i = 0; i < std::size (numbers); ++i)
+        EXPECT_EQ (snapshot.*numbers[i].second, static_cast<double> (values[i])) << numbers[i].first;
+
+    // Each switch on alone.
+    for (const auto& [id, field] : switches)
+    {
+        for (const auto& [otherId, other] : switches)
+            setParameter (processor, otherId, otherId == id ? 1.0f : 0.0f);
+
+        const auto switched = processor.readParameterSnapshot();
+
+        for (const auto& [otherId, other] : switches)
+            EXPECT_EQ (switched.*other, otherId == id) << id << " on, " << otherId;
+    }
+}
+
 TEST (ParameterSnapshot, ReadsEveryValueAndSwitchesAboveOneHalf)
 {
     VantrelSAudioProcessor processor;

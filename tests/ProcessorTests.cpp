@@ -130,14 +130,21 @@ TEST (Processor, PassesAudioThroughWhenNotPrepared)
 TEST (Processor, SetsUpOneChannelForAMonoOutput)
 {
     auto processor = makeProcessor (acceptedLayouts[0]);
-    processor->prepareToPlay (48000.0, 512);
     setParameter (*processor, ParameterIds::outputGain, -6.0f);
+    processor->prepareToPlay (48000.0, 512);
+    ASSERT_EQ (processor->getTotalNumOutputChannels(), 1);
 
-    auto buffer = makeNoise<double> (1, 4096);
+    // A 1 kHz sine at half scale comes out 6 dB lower once the oversampling filters have filled.
+    juce::AudioBuffer<double> buffer (1, 8192);
+
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+        buffer.setSample (0, i, 0.5 * std::sin (juce::MathConstants<double>::twoPi * 1000.0 * i / 48000.0));
+
     process (*processor, buffer);
 
     for (int i = 0; i < buffer.getNumSamples(); ++i)
-        ASSERT_TRUE (std::isfinite (buffer.getSample (0, i)));
+        ASSERT_TRUE (std::isfinite (buffer.getSample (0, i))) << i;
 
-    EXPECT_GT (buffer.getMagnitude (0, 0, buffer.getNumSamples()), 0.0);
+    EXPECT_NEAR (juce::Decibels::gainToDecibels (buffer.getMagnitude (0, 2048, 6144)), juce::Decibels::gainToDecibels (0.5) - 6.0,
+                 0.02);
 }

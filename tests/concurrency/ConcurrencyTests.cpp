@@ -1,6 +1,7 @@
 // Everything a host does at once: its audio thread plays, automates and bypasses, its message
-// thread runs the window (meters, analyser, displays), opens and closes it and loads presets, and
-// a third thread saves and restores the state, all on one plug-in instance. Built for
+// thread runs the window (meters, analyser, displays), opens and closes it and loads presets, a
+// third thread saves and restores the state, and a fourth stops the audio now and then to release
+// and prepare the plug-in again, all on one plug-in instance. Built for
 // ThreadSanitizer; in other builds it checks the same outcome without the race detector.
 #include "ParameterIds.h"
 #include "PluginEditor.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -20,10 +22,12 @@ namespace
 {
 constexpr int preparedBlockSize = 512;
 
-// The audio thread: blocks of random sizes, automation now and then, bypass now and then.
+// The audio thread: blocks of random sizes, automation now and then, bypass now and then. It holds
+// `running` while it processes a block: a host never prepares a plug-in in the middle of one.
 struct AudioThread
 {
     VantrelSAudioProcessor& processor;
+    std::mutex running;
     std::atomic<bool> stop { false };
     std::atomic<int> blocks { 0 };
     std::atomic<bool> outputFinite { true };
@@ -63,10 +67,14 @@ struct AudioThread
                 parameter->setValueNotifyingHost (std::uniform_real_distribution<float> (0.0f, 1.0f) (random));
             }
 
-            if (random() % 16 == 0)
-                processor.processBlockBypassed (block, midi);
-            else
-                processor.processBlock (block, midi);
+            {
+                const std::lock_guard<std::mutex> lock (running);
+
+                if (random() % 16 == 0)
+                    processor.processBlockBypassed (block, midi);
+                else
+                    processor.processBlock (block, midi);
+            }
 
             for (int channel = 0; channel < 2; ++channel)
                 for (int i = 0; i < numSamples; ++i)
@@ -115,6 +123,45 @@ struct StateThread
 
             earlier = saved;
             std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+    }
+};
+
+// A host thread that stops the audio now and then to release the plug-in and prepare it again, at
+// another rate, while the window goes on reading what the audio thread published.
+struct PreparationThread
+{
+    VantrelSAudioProcessor& processor;
+    AudioThread& audio;
+    std::atomic<bool> stop { false };
+    std::atomic<int> preparations { 0 };
+    std::thread thread;
+
+    PreparationThread (VantrelSAudioProcessor& p, AudioThread& a)
+        : processor (p)
+        , audio (a)
+        , thread ([this] { run(); })
+    {
+    }
+
+    ~PreparationThread()
+    {
+        stop = true;
+        thread.join();
+    }
+
+    void run()
+    {
+        while (! stop)
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (15));
+            const std::lock_guard<std::mutex> lock (audio.running);
+
+            if (preparations % 3 == 0)
+                processor.releaseResources();
+
+            processor.prepareToPlay (preparations % 2 == 0 ? 44100.0 : 48000.0, preparedBlockSize);
+            ++preparations;
         }
     }
 };
@@ -217,11 +264,13 @@ TEST (Concurrency, AudioWindowPresetsAndStateCallsRunAtOnce)
     {
         AudioThread audio (*processor);
         StateThread state (*processor);
+        PreparationThread preparation (*processor, audio);
         juce::MessageManager::getInstance()->runDispatchLoop();
 
         // Every thread took part while the others ran.
         EXPECT_GT (audio.blocks.load(), 0);
         EXPECT_GT (state.restores.load(), 0);
+        EXPECT_GT (preparation.preparations.load(), 0);
         EXPECT_TRUE (audio.outputFinite.load());
     }
 

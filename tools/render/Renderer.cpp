@@ -1,6 +1,7 @@
 #include "Renderer.h"
 
 #include "DemoClip.h"
+#include "JuceCompat.h"
 #include "PluginProcessor.h"
 #include "presets/PresetFile.h"
 
@@ -267,19 +268,13 @@ private:
 
 std::unique_ptr<juce::AudioFormatWriter> createWavWriter (const juce::File& file, const Source& source, int bitDepth)
 {
-    auto stream = file.createOutputStream();
+    std::unique_ptr<juce::OutputStream> stream = file.createOutputStream();
 
     if (stream == nullptr)
         return {};
 
-    std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
-        stream.get(), source.sampleRate, static_cast<unsigned int> (source.numChannels), bitDepth, {}, 0));
-
-    // The writer owns the stream only once it exists.
-    if (writer != nullptr)
-        stream.release();
-
-    return writer;
+    juce::WavAudioFormat wav;
+    return vantrel::compat::createWriter (wav, stream, source.sampleRate, source.numChannels, bitDepth);
 }
 
 template <typename SampleType>
@@ -640,28 +635,21 @@ Result render (const Options& options, const ProgressCallback& onProgress)
 
 juce::String describeParameters()
 {
-    VantrelSAudioProcessor processor;
     juce::StringArray lines;
     lines.add (juce::String ("ID").paddedRight (' ', 16) + juce::String ("Name").paddedRight (' ', 18)
                + juce::String ("Range").paddedRight (' ', 18) + juce::String ("Default").paddedRight (' ', 10) + "Shown as");
 
-    for (auto* item : processor.getParameters())
+    for (const auto& row : vantrel::parameterTable)
     {
-        const auto* parameter = dynamic_cast<const juce::RangedAudioParameter*> (item);
+        // A switch shows the framework's texts for its states.
+        const auto rangeText = row.isToggle() ? juce::String ("0 .. 1 (switch)")
+                                              : formatNumber (static_cast<double> (row.minimum)) + " .. "
+                                                    + formatNumber (static_cast<double> (row.maximum));
+        const auto shown = row.isToggle() ? juce::String (row.defaultValue > 0.5f ? "On" : "Off") : row.toText (row.defaultValue);
 
-        if (parameter == nullptr)
-            continue;
-
-        const auto& range = parameter->getNormalisableRange();
-        const auto defaultNormalised = parameter->getDefaultValue();
-        const auto rangeText = isSwitch (*parameter) ? juce::String ("0 .. 1 (switch)")
-                                                     : formatNumber (static_cast<double> (range.start)) + " .. "
-                                                           + formatNumber (static_cast<double> (range.end));
-
-        lines.add (parameter->getParameterID().paddedRight (' ', 16) + parameter->getName (64).paddedRight (' ', 18)
-                   + rangeText.paddedRight (' ', 18)
-                   + formatNumber (static_cast<double> (parameter->convertFrom0to1 (defaultNormalised))).paddedRight (' ', 10)
-                   + parameter->getText (defaultNormalised, 64));
+        lines.add (juce::String (row.id).paddedRight (' ', 16) + juce::String (row.name).paddedRight (' ', 18)
+                   + rangeText.paddedRight (' ', 18) + formatNumber (static_cast<double> (row.defaultValue)).paddedRight (' ', 10)
+                   + shown);
     }
 
     return lines.joinIntoString ("\n") + "\n";
