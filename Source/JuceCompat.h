@@ -2,7 +2,10 @@
 
 // The few framework calls that differ between JUCE 7 and JUCE 8, in one place.
 
+#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_graphics/juce_graphics.h>
+
+#include <memory>
 
 namespace vantrel::compat
 {
@@ -68,6 +71,28 @@ inline float stringWidth (const juce::Font& font, const juce::String& text)
     return juce::GlyphArrangement::getStringWidth (font, text);
 #else
     return font.getStringWidthFloat (text);
+#endif
+}
+
+// A writer of the format onto the stream; the writer takes the stream over when it is made (the
+// pointer is then empty) and leaves it with the caller otherwise.
+inline std::unique_ptr<juce::AudioFormatWriter> createWriter (juce::AudioFormat& format,
+                                                              std::unique_ptr<juce::OutputStream>& stream, double sampleRate,
+                                                              int numChannels, int bitsPerSample)
+{
+#if JUCE_MAJOR_VERSION >= 8
+    return format.createWriterFor (stream, juce::AudioFormatWriterOptions {}
+                                               .withSampleRate (sampleRate)
+                                               .withNumChannels (numChannels)
+                                               .withBitsPerSample (bitsPerSample));
+#else
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        format.createWriterFor (stream.get(), sampleRate, static_cast<unsigned int> (numChannels), bitsPerSample, {}, 0));
+
+    if (writer != nullptr)
+        stream.release();
+
+    return writer;
 #endif
 }
 } // namespace vantrel::compat

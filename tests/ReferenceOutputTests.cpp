@@ -6,7 +6,7 @@
 // fingerprint as it is; the digests were taken from the code before such changes.
 //
 // VANTREL_PRINT_DIGESTS=1 prints the lines of the data file for the build at hand instead of
-// comparing (for a new framework version or a deliberate change of sound or look).
+// comparing (for a new framework version, a new typeface or a deliberate change of sound or look).
 
 #include "JuceCompat.h"
 #include "ParameterIds.h"
@@ -25,8 +25,9 @@ namespace ids = ParameterIds;
 namespace
 {
 //==============================================================================
-// The recorded digests, keyed by "<framework major version> <fingerprint name>". The window's
-// pixels depend on the typeface the system resolves, so its names carry the typeface too.
+// The recorded digests by name. The audio is the same with every framework version; the window's
+// pixels depend on the framework's text rendering and on the typeface the system resolves, so its
+// names carry both.
 class ReferenceDigests
 {
 public:
@@ -38,19 +39,16 @@ public:
 
     static bool printing() { return juce::SystemStats::getEnvironmentVariable ("VANTREL_PRINT_DIGESTS", {}) == "1"; }
 
-    // Fails on a difference; a fingerprint that was never recorded for this framework version (or
-    // typeface) is reported and skipped by the caller.
+    // Fails on a difference; false for a fingerprint that was never recorded.
     bool check (const juce::String& name, const juce::String& digest)
     {
-        const auto key = juce::String (JUCE_MAJOR_VERSION) + " " + name;
-
         if (printing())
         {
-            std::cout << key << " " << digest << std::endl;
+            std::cout << name << " " << digest << std::endl;
             return true;
         }
 
-        const auto found = digests.find (key);
+        const auto found = digests.find (name);
 
         if (found == digests.end())
             return false;
@@ -73,9 +71,8 @@ private:
             if (trimmed.isEmpty() || trimmed.startsWithChar ('#'))
                 continue;
 
-            // "<major> <name> <digest>": the name may hold spaces (a typeface's).
-            const auto digest = trimmed.fromLastOccurrenceOf (" ", false, false);
-            digests[trimmed.upToLastOccurrenceOf (" ", false, false)] = digest;
+            // "<name> <digest>": a name may hold spaces (a typeface's).
+            digests[trimmed.upToLastOccurrenceOf (" ", false, false)] = trimmed.fromLastOccurrenceOf (" ", false, false);
         }
     }
 
@@ -527,7 +524,8 @@ TEST (ReferenceWindow, ThePaintedWindowMatchesItsFingerprints)
             for (int y = 0; y < image.getHeight(); ++y)
                 stream.write (pixels.getLinePointer (y), static_cast<size_t> (image.getWidth() * pixels.pixelStride));
 
-            const auto name = "window/" + juce::String (window.name) + "@" + juce::String (scale, 0) + "x/" + typeface;
+            const auto name = "window/" + juce::String (window.name) + "@" + juce::String (scale, 0) + "x/JUCE "
+                              + juce::String (JUCE_MAJOR_VERSION) + "/" + typeface;
 
             if (! ReferenceDigests::get().check (name, digestOf (stream)))
             {

@@ -1,3 +1,4 @@
+#include "JuceCompat.h"
 #include "ParameterIds.h"
 #include "PluginProcessor.h"
 #include "Renderer.h"
@@ -37,14 +38,12 @@ std::unique_ptr<juce::AudioFormat> formatFor (const juce::File& file)
 
 void writeAudio (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate, int bitDepth = 24)
 {
-    auto stream = file.createOutputStream();
+    std::unique_ptr<juce::OutputStream> stream = file.createOutputStream();
     ASSERT_NE (stream, nullptr) << file.getFullPathName();
 
     const auto format = formatFor (file);
-    std::unique_ptr<juce::AudioFormatWriter> writer (
-        format->createWriterFor (stream.get(), sampleRate, static_cast<unsigned int> (audio.getNumChannels()), bitDepth, {}, 0));
+    const auto writer = vantrel::compat::createWriter (*format, stream, sampleRate, audio.getNumChannels(), bitDepth);
     ASSERT_NE (writer, nullptr) << file.getFullPathName() << " at " << bitDepth << " bits";
-    stream.release();
     ASSERT_TRUE (writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()));
 }
 

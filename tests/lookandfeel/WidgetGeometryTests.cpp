@@ -164,7 +164,9 @@ TEST (FileBrowserGeometry, TheLookAndFeelPlacesTheBrowsersChildren)
     EXPECT_EQ (pathBox.getBounds(), expected.pathBox);
     EXPECT_EQ (goUp->getBounds(), expected.goUpButton);
     EXPECT_EQ (preview.getBounds(), expected.preview);
-    EXPECT_EQ (dynamic_cast<juce::Component*> (browser.getDisplayComponent())->getBounds(), expected.fileList);
+    const auto* fileList = dynamic_cast<juce::Component*> (browser.getDisplayComponent());
+    ASSERT_NE (fileList, nullptr);
+    EXPECT_EQ (fileList->getBounds(), expected.fileList);
     EXPECT_EQ (filename.getBounds(), expected.filenameBox);
     EXPECT_EQ (goUp->getName(), "up");
 }
