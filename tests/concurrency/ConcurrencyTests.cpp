@@ -206,7 +206,7 @@ private:
                 // The old window goes first: the processor hands out its active editor again.
                 window.reset();
                 editor.reset();
-                editor.reset (processor.createEditorIfNeeded());
+                editor = editor_helpers::openHostedEditor (processor);
                 window = std::make_unique<editor_helpers::DesktopWindow> (*editor);
                 ++editorsOpened;
                 break;
@@ -245,7 +245,7 @@ private:
     vantrel::presets::PresetLibrary library;
     juce::File legacyPreset;
     int stepsLeft;
-    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    editor_helpers::HostedEditor editor;
     std::unique_ptr<editor_helpers::DesktopWindow> window;
 };
 } // namespace

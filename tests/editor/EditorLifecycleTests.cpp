@@ -287,7 +287,7 @@ TEST (EditorLifecycle, TheProcessorMakesThisEditor)
     VantrelSAudioProcessor processor;
     EXPECT_TRUE (processor.hasEditor());
 
-    const std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+    const auto editor = openHostedEditor (processor);
     EXPECT_NE (dynamic_cast<VantrelSAudioProcessorEditor*> (editor.get()), nullptr);
     EXPECT_EQ (processor.getActiveEditor(), editor.get());
 }
@@ -354,6 +354,7 @@ TEST (EditorLifecycle, OpeningAndClosingTheWindowWhileAudioRunsLeavesNothingBehi
                   end = editorStart + 2 * measuredCycles;
 
     std::unique_ptr<juce::Component> content;
+    HostedEditor editor;
     std::unique_ptr<DesktopWindow> window;
     size_t heapAtPlainStart = 0, heapAtEditorStart = 0, heapAtEnd = 0;
     auto openedWhileAnalysing = 0;
@@ -375,6 +376,7 @@ TEST (EditorLifecycle, OpeningAndClosingTheWindowWhileAudioRunsLeavesNothingBehi
                                   {
                                       window.reset();
                                       content.reset();
+                                      editor.reset();
                                       return;
                                   }
 
@@ -386,8 +388,8 @@ TEST (EditorLifecycle, OpeningAndClosingTheWindowWhileAudioRunsLeavesNothingBehi
                                       return;
                                   }
 
-                                  content.reset (processor->createEditorIfNeeded());
-                                  window = std::make_unique<DesktopWindow> (*content);
+                                  editor = openHostedEditor (*processor);
+                                  window = std::make_unique<DesktopWindow> (*editor);
                                   openedWhileAnalysing += processor->analyserFeed.isActive() ? 1 : 0;
                               });
 

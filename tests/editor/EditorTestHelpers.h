@@ -90,6 +90,24 @@ private:
     juce::Component::SafePointer<juce::Component> component;
 };
 
+// An editor as a host holds one: asked of the processor, and announced to it before it goes (the
+// framework leaves that to the host).
+struct HostedEditorDeleter
+{
+    void operator() (juce::AudioProcessorEditor* editor) const
+    {
+        if (editor == nullptr)
+            return;
+
+        editor->processor.editorBeingDeleted (editor);
+        delete editor;
+    }
+};
+
+using HostedEditor = std::unique_ptr<juce::AudioProcessorEditor, HostedEditorDeleter>;
+
+inline HostedEditor openHostedEditor (juce::AudioProcessor& processor) { return HostedEditor (processor.createEditorIfNeeded()); }
+
 // Names a parameterised test case after its table row's `name`.
 template <typename Case>
 std::string caseName (const ::testing::TestParamInfo<Case>& testInfo)
