@@ -46,19 +46,42 @@ SharedSpectrumAnalyserModel::SharedSpectrumAnalyserModel (VantrelSAudioProcessor
     displayLevelsDb.fill (floorDb);
     smoothedLevelsDb.fill (floorDb);
 
-    for (const auto* id : watchedParameterIds())
-        processor->parameters.addParameterListener (id, this);
+    const auto ids = watchedParameterIds();
+
+    for (size_t i = 0; i < ids.size(); ++i)
+    {
+        watched[i] = processor->parameters.getParameter (ids[i]);
+
+        if (watched[i] != nullptr)
+        {
+            lastValues[i] = watched[i]->getValue();
+            watched[i]->addListener (this);
+        }
+    }
 }
 
 SharedSpectrumAnalyserModel::~SharedSpectrumAnalyserModel()
 {
-    for (const auto* id : watchedParameterIds())
-        processor->parameters.removeParameterListener (id, this);
+    for (auto* parameter : watched)
+        if (parameter != nullptr)
+            parameter->removeListener (this);
 
     stopTimer();
 }
 
-void SharedSpectrumAnalyserModel::parameterChanged (const juce::String&, float) { parametersChanged.store (true); }
+void SharedSpectrumAnalyserModel::parameterValueChanged (int parameterIndex, float newValue)
+{
+    for (size_t i = 0; i < watched.size(); ++i)
+    {
+        if (watched[i] == nullptr || watched[i]->getParameterIndex() != parameterIndex)
+            continue;
+
+        if (lastValues[i].exchange (newValue) != newValue)
+            parametersChanged.store (true);
+
+        return;
+    }
+}
 
 void SharedSpectrumAnalyserModel::notifyInteraction()
 {

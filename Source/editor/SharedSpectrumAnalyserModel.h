@@ -17,16 +17,20 @@ class VantrelSAudioProcessor;
 // It also paces the displays: 30 Hz while nothing happens, 60 Hz while samples arrive, a display is
 // worked or an equaliser or filter parameter changes; only ticks with news run `onUpdate`.
 //
-// Threads: everything runs on the message thread except parameterChanged, which may come from any
-// thread and only sets an atomic flag. Nothing is allocated after construction.
-class SharedSpectrumAnalyserModel final : public juce::Timer, public juce::AudioProcessorValueTreeState::Listener
+// Threads: everything runs on the message thread except parameterValueChanged, which may come from
+// any thread (hosts automate on the audio thread) and only compares and sets atomics. Nothing is
+// allocated after construction. It listens to the parameters themselves rather than through the
+// parameter tree, whose listener lists in JUCE 8 allocate on the first notification after a listener
+// joins: that would happen on the audio thread.
+class SharedSpectrumAnalyserModel final : public juce::Timer, private juce::AudioProcessorParameter::Listener
 {
 public:
     explicit SharedSpectrumAnalyserModel (VantrelSAudioProcessor&);
     ~SharedSpectrumAnalyserModel() override;
 
     void timerCallback() override;
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void parameterValueChanged (int parameterIndex, float newValue) override;
+    void parameterGestureChanged (int, bool) override {}
 
     // Called by the displays on hover, press, drag and release: keeps the fast pace and the
     // highlight for a while.
@@ -88,6 +92,11 @@ private:
     // The bin spans depend only on the rate, so they are worked out again only when it changes.
     std::array<BinSpan, numDisplayLevels> binSpans {};
     double binSpansRate = 0.0;
+
+    // The watched parameters with the values last seen, so that a value sent again unchanged is no news.
+    static constexpr size_t numWatched = 12;
+    std::array<juce::AudioProcessorParameter*, numWatched> watched {};
+    std::array<std::atomic<float>, numWatched> lastValues {};
 
     std::atomic<bool> parametersChanged { false }; // set on any thread, taken by the tick
     std::atomic<int> interactionRequest { 0 };     // set by the displays, taken by the tick

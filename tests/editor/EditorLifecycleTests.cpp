@@ -346,10 +346,11 @@ TEST (EditorLifecycle, OpeningAndClosingTheWindowWhileAudioRunsLeavesNothingBehi
     const auto desktopComponents = juce::Desktop::getInstance().getNumComponents();
 
     // Each cycle takes two steps: one opens a window, the next closes it. The warm-up fills what
-    // the framework fills once (fonts, glyphs, the display connection). Then plain windows show
+    // the framework fills once (fonts, glyphs, the display connection; JUCE 8's text caches hold
+    // up to 128 entries each and take a few hundred windows to fill). Then plain windows show
     // what a window costs the framework and the X library by itself (they keep a little per window
     // ever opened), and the editors must cost no more than that.
-    constexpr int warmUpCycles = 30, measuredCycles = 300;
+    constexpr int warmUpCycles = 300, measuredCycles = 300;
     constexpr int plainStart = 2 * warmUpCycles, editorStart = plainStart + 2 * measuredCycles,
                   end = editorStart + 2 * measuredCycles;
 
