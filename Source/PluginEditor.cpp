@@ -22,9 +22,6 @@ namespace geometry = vantrel::editor_geometry;
 
 namespace
 {
-constexpr auto sceneWidthF = static_cast<float> (geometry::sceneWidthUnits);
-constexpr auto sceneHeightF = static_cast<float> (geometry::sceneHeightUnits);
-
 constexpr int backgroundScaleKeyBase = 140000;
 constexpr int overlayScaleKeyBase = 120000;
 
@@ -285,7 +282,7 @@ VantrelSAudioProcessorEditor::VantrelSAudioProcessorEditor (VantrelSAudioProcess
 
     // Start at the scene's own size, so that a window that cannot be fitted (no display is known)
     // is still laid out.
-    setSize (geometry::sceneWidthUnits, geometry::sceneHeightUnits);
+    setSize (sceneWidthUnits, sceneHeightUnits);
 
     syncEditorSizeToDisplayFit (true);
     updateAnalyserActiveState();
@@ -721,17 +718,9 @@ float VantrelSAudioProcessorEditor::getCurrentSceneScale() const noexcept
     return geometry::sceneScaleForSize (getWidth(), getHeight(), interfaceScale);
 }
 
-float VantrelSAudioProcessorEditor::getDeviceScale() const
-{
-    const auto* peer = getPeer();
-    const auto platformScale = peer != nullptr ? static_cast<float> (peer->getPlatformScaleFactor())
-                                               : juce::Desktop::getInstance().getGlobalScaleFactor();
-    return juce::Component::getApproximateScaleFactorForComponent (this) * platformScale;
-}
-
 juce::Point<float> VantrelSAudioProcessorEditor::getInterfaceOrigin() const
 {
-    return geometry::interfaceOrigin (getWidth(), getHeight(), getCurrentSceneScale(), getDeviceScale());
+    return geometry::interfaceOrigin (getWidth(), getHeight(), getCurrentSceneScale(), vantrel::getDeviceScale (*this));
 }
 
 void VantrelSAudioProcessorEditor::resized()
@@ -795,7 +784,7 @@ void VantrelSAudioProcessorEditor::resized()
         { inputLevelMeter.get(), { 39, 849, 150, 48 } },
         { outputLevelMeter.get(), { 371, 849, 150, 48 } },
         { presetMenu.get(), { 306, 40, 232, PresetMenuComponent::getHeightForItems (presetMenu->getItems()) } },
-        { deleteConfirm.get(), { 0, 0, geometry::sceneWidthUnits, geometry::sceneHeightUnits } },
+        { deleteConfirm.get(), { 0, 0, sceneWidthUnits, sceneHeightUnits } },
     };
 
     for (const auto& [child, bounds] : placements)
@@ -819,7 +808,7 @@ void VantrelSAudioProcessorEditor::resized()
 //==============================================================================
 float VantrelSAudioProcessorEditor::getCacheImageScale() const
 {
-    return geometry::cacheImageScale (hostScaleFactor, getCurrentSceneScale(), getDeviceScale());
+    return geometry::cacheImageScale (hostScaleFactor, getCurrentSceneScale(), vantrel::getDeviceScale (*this));
 }
 
 void VantrelSAudioProcessorEditor::clearImageCaches()
@@ -841,8 +830,8 @@ void VantrelSAudioProcessorEditor::placeCachedImage (juce::Graphics& g, const ju
     const juce::Graphics::ScopedSaveState saved (g);
     g.addTransform (juce::AffineTransform (scale, 0.0f, origin.x, 0.0f, scale, origin.y));
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-    g.drawImageTransformed (image, juce::AffineTransform::scale (sceneWidthF / static_cast<float> (image.getWidth()),
-                                                                 sceneHeightF / static_cast<float> (image.getHeight())));
+    g.drawImageTransformed (image, juce::AffineTransform::scale (sceneWidth / static_cast<float> (image.getWidth()),
+                                                                 sceneHeight / static_cast<float> (image.getHeight())));
 }
 
 namespace
@@ -852,8 +841,8 @@ namespace
 template <typename Draw>
 void refreshCachedLayer (juce::Image& image, std::array<int, 3>& key, int scaleKeyBase, float imageScale, Draw&& draw)
 {
-    const auto width = juce::jmax (juce::roundToInt (sceneWidthF * imageScale), 1);
-    const auto height = juce::jmax (juce::roundToInt (sceneHeightF * imageScale), 1);
+    const auto width = juce::jmax (juce::roundToInt (sceneWidth * imageScale), 1);
+    const auto height = juce::jmax (juce::roundToInt (sceneHeight * imageScale), 1);
     const std::array<int, 3> wanted { juce::roundToInt (256.0f * imageScale) + scaleKeyBase, width, height };
 
     if (image.isValid() && key == wanted)

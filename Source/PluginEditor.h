@@ -109,7 +109,6 @@ private:
     void showWarningMessage (const juce::String& title, const juce::String& message);
     void updatePresetButtonText();
     float getCurrentSceneScale() const noexcept;
-    float getDeviceScale() const;
     float getCacheImageScale() const;
     void clearImageCaches();
     void placeCachedImage (juce::Graphics&, const juce::Image&) const;

@@ -6,13 +6,7 @@ namespace vantrel::editor_geometry
 {
 namespace
 {
-constexpr auto sceneWidthF = static_cast<float> (sceneWidthUnits);
-constexpr auto sceneHeightF = static_cast<float> (sceneHeightUnits);
-
 bool hasArea (juce::Rectangle<int> r) noexcept { return r.getWidth() > 0 && r.getHeight() > 0; }
-
-// Rounds to the nearest device pixel, halves away from zero, and back into units.
-float snapToDevicePixel (float value, float pixelsPerUnit) noexcept { return std::round (value * pixelsPerUnit) / pixelsPerUnit; }
 
 // Whole units inside (shrink) or around (grow) an area that may be fractional.
 juce::Rectangle<int> wholeUnitsInside (juce::Rectangle<double> r) noexcept
@@ -55,7 +49,7 @@ float sceneScaleForSize (int width, int height, float storedScale) noexcept
     if (width < 1 || height < 1)
         return storedScale;
 
-    const auto fit = juce::jmin (static_cast<float> (width) / sceneWidthF, static_cast<float> (height) / sceneHeightF);
+    const auto fit = juce::jmin (static_cast<float> (width) / sceneWidth, static_cast<float> (height) / sceneHeight);
     return juce::jlimit (minimumInterfaceScale, maximumInterfaceScale, fit);
 }
 
@@ -64,28 +58,27 @@ float fitScaleForSafeBounds (juce::Rectangle<int> safeBounds) noexcept
     if (safeBounds.isEmpty())
         return 1.0f;
 
-    const auto fit = juce::jmin (static_cast<float> (safeBounds.getWidth()) / sceneWidthF,
-                                 static_cast<float> (safeBounds.getHeight()) / sceneHeightF);
+    const auto fit = juce::jmin (static_cast<float> (safeBounds.getWidth()) / sceneWidth,
+                                 static_cast<float> (safeBounds.getHeight()) / sceneHeight);
     return juce::jlimit (minimumInterfaceScale, maximumInterfaceScale, fitFraction * fit);
 }
 
 juce::Point<int> editorSizeForScale (float sceneScale) noexcept
 {
-    return { juce::roundToInt (sceneWidthF * sceneScale), juce::roundToInt (sceneHeightF * sceneScale) };
+    return { juce::roundToInt (sceneWidth * sceneScale), juce::roundToInt (sceneHeight * sceneScale) };
 }
 
 juce::Point<float> interfaceOrigin (int width, int height, float sceneScale, float deviceScale) noexcept
 {
-    const auto pixelsPerUnit = juce::jmax (deviceScale, 1.0f);
-    const auto x = (static_cast<float> (width) - sceneWidthF * sceneScale) * 0.5f;
-    const auto y = (static_cast<float> (height) - sceneHeightF * sceneScale) * 0.5f;
-    return { snapToDevicePixel (x, pixelsPerUnit), snapToDevicePixel (y, pixelsPerUnit) };
+    const auto x = (static_cast<float> (width) - sceneWidth * sceneScale) * 0.5f;
+    const auto y = (static_cast<float> (height) - sceneHeight * sceneScale) * 0.5f;
+    return { snapToDevicePixel (x, deviceScale), snapToDevicePixel (y, deviceScale) };
 }
 
 float cacheImageScale (float hostScaleFactor, float sceneScale, float deviceScale) noexcept
 {
     const auto host = juce::jlimit (1.0f, 3.0f, hostScaleFactor);
-    return juce::jlimit (1.0f, 3.0f, host * sceneScale * deviceScale);
+    return cachedImageScale (host * sceneScale * deviceScale);
 }
 
 //==============================================================================

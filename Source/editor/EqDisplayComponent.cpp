@@ -79,26 +79,12 @@ juce::PathStrokeType strokeOf (float thickness)
 
 namespace vantrel
 {
-float getDisplayDeviceScale (const juce::Component& component)
-{
-    const auto* peer = component.getPeer();
-    const auto platformScale = peer != nullptr ? static_cast<float> (peer->getPlatformScaleFactor())
-                                               : juce::Desktop::getInstance().getGlobalScaleFactor();
-    return juce::Component::getApproximateScaleFactorForComponent (&component) * platformScale;
-}
-
-float snapToDevicePixel (float position, float deviceScale)
-{
-    const auto scale = juce::jmax (deviceScale, 1.0f);
-    return std::round (position * scale) / scale;
-}
-
 void drawGlassOverlay (juce::Graphics& g, juce::Rectangle<float> plotArea, juce::Point<float> sceneOrigin,
                        const juce::Component& component)
 {
     const auto w = plotArea.getWidth();
     const auto h = plotArea.getHeight();
-    const auto px = 1.0f / juce::jmax (getDisplayDeviceScale (component), 1.0f);
+    const auto px = 1.0f / juce::jmax (getDeviceScale (component), 1.0f);
     const auto left = plotInsetX;
     const auto top = plotInsetY;
 
@@ -462,7 +448,7 @@ void EqDisplayComponent::renderBackground (float imageScale, int pixelWidth, int
     const auto plot = getPlotArea();
     g.reduceClipRegion (plotClip (plot));
 
-    const auto deviceScale = juce::jmax (vantrel::getDisplayDeviceScale (*this), 1.0f);
+    const auto deviceScale = juce::jmax (vantrel::getDeviceScale (*this), 1.0f);
     const auto px = 1.0f / deviceScale;
 
     // Decades stand out; the steps between them are faint.
@@ -571,8 +557,8 @@ void EqDisplayComponent::drawHandles (juce::Graphics& g, juce::Rectangle<float> 
 
 void EqDisplayComponent::paint (juce::Graphics& g)
 {
-    const auto deviceScale = vantrel::getDisplayDeviceScale (*this);
-    const auto imageScale = juce::jlimit (1.0f, 3.0f, deviceScale);
+    const auto deviceScale = vantrel::getDeviceScale (*this);
+    const auto imageScale = vantrel::cachedImageScale (deviceScale);
     const auto pixelWidth = juce::jmax (juce::roundToInt (static_cast<float> (getWidth()) * imageScale), 1);
     const auto pixelHeight = juce::jmax (juce::roundToInt (static_cast<float> (getHeight()) * imageScale), 1);
     const auto scaleKey = juce::roundToInt (256.0f * imageScale);

@@ -28,12 +28,6 @@ private:
     int width = 0, height = 0, scaleKey = 0;
     juce::Point<float> sceneOrigin;
 };
-
-// Pixels per unit of a display as it is shown now: the component's own scale times the platform's.
-float getDisplayDeviceScale (const juce::Component&);
-
-// A one-device-pixel rule drawn on the device grid, so a cached grid stays crisp at every scale.
-float snapToDevicePixel (float position, float deviceScale);
 } // namespace vantrel
 
 // The framed plot above the equaliser knobs: the summed response of the four bands on a

@@ -257,7 +257,7 @@ void FilterDisplayComponent::renderBackground (float imageScale, int pixelWidth,
     const auto plot = getPlotArea();
     g.reduceClipRegion (plotClip (plot));
 
-    const auto deviceScale = juce::jmax (vantrel::getDisplayDeviceScale (*this), 1.0f);
+    const auto deviceScale = juce::jmax (vantrel::getDeviceScale (*this), 1.0f);
     const auto px = 1.0f / deviceScale;
 
     const std::pair<float, bool> frequencies[] = { { 20.0f, true },     { 30.0f, false },    { 50.0f, false },
@@ -320,8 +320,8 @@ void FilterDisplayComponent::drawNode (juce::Graphics& g, juce::Rectangle<float>
 
 void FilterDisplayComponent::paint (juce::Graphics& g)
 {
-    const auto deviceScale = vantrel::getDisplayDeviceScale (*this);
-    const auto imageScale = juce::jlimit (1.0f, 3.0f, deviceScale);
+    const auto deviceScale = vantrel::getDeviceScale (*this);
+    const auto imageScale = vantrel::cachedImageScale (deviceScale);
     const auto pixelWidth = juce::jmax (juce::roundToInt (static_cast<float> (getWidth()) * imageScale), 1);
     const auto pixelHeight = juce::jmax (juce::roundToInt (static_cast<float> (getHeight()) * imageScale), 1);
     const auto scaleKey = juce::roundToInt (256.0f * imageScale);

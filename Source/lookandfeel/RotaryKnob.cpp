@@ -44,9 +44,6 @@ KnobBox box (juce::Point<float> corner, float inset, float diameter)
 
 float clamp01 (float v) { return juce::jlimit (0.0f, 1.0f, v); }
 
-// Snaps a coordinate to the device pixel grid, halves away from zero.
-float snapToDevicePixels (float v, float pixelsPerUnit) { return std::round (v * pixelsPerUnit) / pixelsPerUnit; }
-
 int scaleKeyFor (float imageScale) { return juce::roundToInt (256.0f * imageScale) + 150000; }
 
 void drawGlossShade (juce::Graphics& g, KnobBox area, juce::Point<float> origin, float strength)
@@ -106,23 +103,19 @@ void VantrelLookAndFeel::drawRotarySliderWithHover (juce::Graphics& g, int x, in
                                                     float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider,
                                                     bool mouseOverOrDragging)
 {
-    const auto* peer = slider.getPeer();
-    const auto platformScale = peer != nullptr ? static_cast<float> (peer->getPlatformScaleFactor())
-                                               : juce::Desktop::getInstance().getGlobalScaleFactor();
-    const auto deviceScale = juce::Component::getApproximateScaleFactorForComponent (&slider) * platformScale;
-    const auto pixelsPerUnit = juce::jmax (deviceScale, 1.0f);
+    const auto deviceScale = getDeviceScale (slider);
 
     KnobGeometry k;
     k.componentWidth = slider.getWidth();
     k.componentHeight = slider.getHeight();
 
     const auto d0 = static_cast<float> (juce::jmin (width, height));
-    k.left = snapToDevicePixels (static_cast<float> (x) + static_cast<float> (width) * 0.5f - d0 * 0.5f + 3.0f, pixelsPerUnit);
-    k.top = snapToDevicePixels (static_cast<float> (y) + static_cast<float> (height) * 0.5f - d0 * 0.5f + 3.0f, pixelsPerUnit);
+    k.left = snapToDevicePixel (static_cast<float> (x) + static_cast<float> (width) * 0.5f - d0 * 0.5f + 3.0f, deviceScale);
+    k.top = snapToDevicePixel (static_cast<float> (y) + static_cast<float> (height) * 0.5f - d0 * 0.5f + 3.0f, deviceScale);
     k.diameter = juce::jmax (d0 - 6.0f, 0.0f);
     k.centre = { k.left + k.diameter * 0.5f, k.top + k.diameter * 0.5f };
     k.sceneOrigin = getSceneOrigin (slider);
-    k.imageScale = juce::jlimit (1.0f, 3.0f, deviceScale);
+    k.imageScale = cachedImageScale (deviceScale);
 
     // Knobs further right and lower in the scene get darker, longer shadows.
     const auto across = clamp01 ((k.centre.x - k.sceneOrigin.x) / sceneWidth);

@@ -8,17 +8,6 @@ namespace vantrel
 {
 using namespace painter_helpers;
 
-juce::Point<float> getSceneOrigin (const juce::Component& component)
-{
-    const juce::Component* top = &component;
-
-    while (auto* parent = top->getParentComponent())
-        top = parent;
-
-    return component.getLocalPoint (top, juce::Point<int>()).toFloat();
-}
-
-//==============================================================================
 NoiseGrid makeNoiseGrid (juce::Rectangle<float> area, juce::Rectangle<int> clip, int stepX, int stepY, int reachX, int reachY)
 {
     NoiseGrid grid;
