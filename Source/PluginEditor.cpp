@@ -22,9 +22,6 @@ namespace geometry = vantrel::editor_geometry;
 
 namespace
 {
-constexpr int backgroundScaleKeyBase = 140000;
-constexpr int overlayScaleKeyBase = 120000;
-
 const char* const makerWebPage = "https://dunmarle.com";
 
 // The section panels in scene units, in the order of editor_chrome::sectionTitles.
@@ -813,65 +810,35 @@ float VantrelSAudioProcessorEditor::getCacheImageScale() const
 
 void VantrelSAudioProcessorEditor::clearImageCaches()
 {
-    backgroundImage = {};
-    backgroundImageKey = {};
-    overlayImage = {};
-    overlayImageKey = {};
+    backgroundLayer.clear();
+    overlayLayer.clear();
 }
 
 void VantrelSAudioProcessorEditor::placeCachedImage (juce::Graphics& g, const juce::Image& image) const
 {
-    if (image.isNull())
-        return;
-
     const auto scale = getCurrentSceneScale();
     const auto origin = getInterfaceOrigin();
 
     const juce::Graphics::ScopedSaveState saved (g);
     g.addTransform (juce::AffineTransform (scale, 0.0f, origin.x, 0.0f, scale, origin.y));
-    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-    g.drawImageTransformed (image, juce::AffineTransform::scale (sceneWidth / static_cast<float> (image.getWidth()),
-                                                                 sceneHeight / static_cast<float> (image.getHeight())));
+    drawCachedImage (g, image, sceneWidth, sceneHeight);
 }
-
-namespace
-{
-// Renders a layer of the scene into a cleared image at the given resolution, unless the cached one
-// was rendered at the same resolution.
-template <typename Draw>
-void refreshCachedLayer (juce::Image& image, std::array<int, 3>& key, int scaleKeyBase, float imageScale, Draw&& draw)
-{
-    const auto width = juce::jmax (juce::roundToInt (sceneWidth * imageScale), 1);
-    const auto height = juce::jmax (juce::roundToInt (sceneHeight * imageScale), 1);
-    const std::array<int, 3> wanted { juce::roundToInt (256.0f * imageScale) + scaleKeyBase, width, height };
-
-    if (image.isValid() && key == wanted)
-        return;
-
-    image = juce::Image (juce::Image::ARGB, width, height, true);
-    key = wanted;
-
-    juce::Graphics g (image);
-    g.addTransform (juce::AffineTransform::scale (imageScale));
-    draw (g);
-}
-} // namespace
 
 void VantrelSAudioProcessorEditor::paint (juce::Graphics& g)
 {
     // Also covers any part of a forced larger window outside the scene.
     g.fillAll (canvasColour);
 
-    refreshCachedLayer (backgroundImage, backgroundImageKey, backgroundScaleKeyBase, getCacheImageScale(),
-                        [this] (juce::Graphics& ig) { drawStaticEditorChrome (ig); });
-    placeCachedImage (g, backgroundImage);
+    const auto imageScale = getCacheImageScale();
+    placeCachedImage (g, backgroundLayer.get (LayerResolution::of (sceneWidth, sceneHeight, imageScale), imageScale,
+                                              [this] (juce::Graphics& layer) { drawStaticEditorChrome (layer); }));
 }
 
 void VantrelSAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
 {
-    refreshCachedLayer (overlayImage, overlayImageKey, overlayScaleKeyBase, getCacheImageScale(),
-                        [] (juce::Graphics& ig) { editor_chrome::drawOverlay (ig); });
-    placeCachedImage (g, overlayImage);
+    const auto imageScale = getCacheImageScale();
+    placeCachedImage (g, overlayLayer.get (LayerResolution::of (sceneWidth, sceneHeight, imageScale), imageScale,
+                                           [] (juce::Graphics& layer) { editor_chrome::drawOverlay (layer); }));
 }
 
 void VantrelSAudioProcessorEditor::drawStaticEditorChrome (juce::Graphics& g) const

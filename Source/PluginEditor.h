@@ -3,6 +3,7 @@
 #include "PluginProcessor.h"
 #include "editor/EditorChrome.h"
 #include "editor/EditorGeometry.h"
+#include "lookandfeel/CachedLayer.h"
 #include "lookandfeel/VantrelLookAndFeel.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
@@ -162,13 +163,8 @@ private:
     bool closingTransientWindows = false; // only while closeTransientWindows runs
     bool tearingDown = false;             // set first thing in the destructor, never cleared
 
-    // The static face and the overlay, rendered at the device scale. A key holds the scale key and
-    // the image's pixel size; an empty cache has a null image and a zero key.
-    using CacheKey = std::array<int, 3>;
-    juce::Image backgroundImage;
-    CacheKey backgroundImageKey {};
-    juce::Image overlayImage;
-    CacheKey overlayImageKey {};
+    // The static face and the overlay over the children, rendered at the device scale.
+    vantrel::CachedLayer<vantrel::LayerResolution> backgroundLayer, overlayLayer;
 
     // The preset list and the current preset live in the library, made when the window opens.
     const juce::File presetFolder;

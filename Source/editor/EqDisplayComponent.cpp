@@ -163,29 +163,18 @@ void drawGlassOverlay (juce::Graphics& g, juce::Rectangle<float> plotArea, juce:
 void CachedGlassOverlay::draw (juce::Graphics& g, juce::Rectangle<float> plotArea, const juce::Component& component,
                                float imageScale)
 {
-    const auto w = juce::jmax (juce::roundToInt (static_cast<float> (component.getWidth()) * imageScale), 1);
-    const auto h = juce::jmax (juce::roundToInt (static_cast<float> (component.getHeight()) * imageScale), 1);
-    const auto key = juce::roundToInt (256.0f * imageScale);
-    const auto origin = getSceneOrigin (component);
+    const auto width = static_cast<float> (component.getWidth());
+    const auto height = static_cast<float> (component.getHeight());
+    const Key key { LayerResolution::of (width, height, imageScale), getSceneOrigin (component) };
 
-    if (image.isNull() || w != width || h != height || key != scaleKey || origin != sceneOrigin)
-    {
-        image = juce::Image (juce::Image::ARGB, w, h, true);
-        width = w;
-        height = h;
-        scaleKey = key;
-        sceneOrigin = origin;
+    const auto& image = layer.get (key, key.resolution.pixelWidth, key.resolution.pixelHeight, imageScale,
+                                   [&] (juce::Graphics& glass)
+                                   {
+                                       glass.reduceClipRegion (plotClip (plotArea));
+                                       drawGlassOverlay (glass, plotArea, key.sceneOrigin, component);
+                                   });
 
-        juce::Graphics ig (image);
-        ig.addTransform (juce::AffineTransform::scale (imageScale));
-        ig.reduceClipRegion (plotClip (plotArea));
-        drawGlassOverlay (ig, plotArea, origin, component);
-    }
-
-    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-    g.drawImageTransformed (image,
-                            juce::AffineTransform::scale (static_cast<float> (component.getWidth()) / static_cast<float> (w),
-                                                          static_cast<float> (component.getHeight()) / static_cast<float> (h)));
+    drawCachedImage (g, image, width, height);
 }
 } // namespace vantrel
 
@@ -434,15 +423,8 @@ void EqDisplayComponent::mouseUp (const juce::MouseEvent&)
 
 void EqDisplayComponent::visibilityChanged() { repaint(); }
 
-void EqDisplayComponent::renderBackground (float imageScale, int pixelWidth, int pixelHeight, int scaleKey)
+void EqDisplayComponent::drawFrameAndGrid (juce::Graphics& g) const
 {
-    backgroundCache = juce::Image (juce::Image::ARGB, pixelWidth, pixelHeight, true);
-    cachedBackgroundWidth = pixelWidth;
-    cachedBackgroundHeight = pixelHeight;
-    cachedBackgroundScaleKey = scaleKey;
-
-    juce::Graphics g (backgroundCache);
-    g.addTransform (juce::AffineTransform::scale (imageScale));
     vantrel::drawMetalInset (g, getLocalBounds().toFloat(), 6.5f, this);
 
     const auto plot = getPlotArea();
@@ -557,20 +539,13 @@ void EqDisplayComponent::drawHandles (juce::Graphics& g, juce::Rectangle<float> 
 
 void EqDisplayComponent::paint (juce::Graphics& g)
 {
-    const auto deviceScale = vantrel::getDeviceScale (*this);
-    const auto imageScale = vantrel::cachedImageScale (deviceScale);
-    const auto pixelWidth = juce::jmax (juce::roundToInt (static_cast<float> (getWidth()) * imageScale), 1);
-    const auto pixelHeight = juce::jmax (juce::roundToInt (static_cast<float> (getHeight()) * imageScale), 1);
-    const auto scaleKey = juce::roundToInt (256.0f * imageScale);
-
-    if (backgroundCache.isNull() || pixelWidth != cachedBackgroundWidth || pixelHeight != cachedBackgroundHeight
-        || scaleKey != cachedBackgroundScaleKey)
-        renderBackground (imageScale, pixelWidth, pixelHeight, scaleKey);
-
-    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-    g.drawImageTransformed (backgroundCache,
-                            juce::AffineTransform::scale (static_cast<float> (getWidth()) / static_cast<float> (pixelWidth),
-                                                          static_cast<float> (getHeight()) / static_cast<float> (pixelHeight)));
+    const auto imageScale = vantrel::cachedImageScale (vantrel::getDeviceScale (*this));
+    const auto componentWidth = static_cast<float> (getWidth());
+    const auto componentHeight = static_cast<float> (getHeight());
+    vantrel::drawCachedImage (g,
+                              frameAndGrid.get (vantrel::LayerResolution::of (componentWidth, componentHeight, imageScale),
+                                                imageScale, [this] (juce::Graphics& layer) { drawFrameAndGrid (layer); }),
+                              componentWidth, componentHeight);
 
     const auto plot = getPlotArea();
     juce::Graphics::ScopedSaveState saved (g);

@@ -4,6 +4,8 @@
 #include <juce_dsp/juce_dsp.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "lookandfeel/CachedLayer.h"
+
 #include <array>
 
 class SharedSpectrumAnalyserModel;
@@ -24,9 +26,18 @@ public:
     void draw (juce::Graphics&, juce::Rectangle<float> plotArea, const juce::Component&, float imageScale);
 
 private:
-    juce::Image image;
-    int width = 0, height = 0, scaleKey = 0;
-    juce::Point<float> sceneOrigin;
+    struct Key
+    {
+        LayerResolution resolution;
+        juce::Point<float> sceneOrigin;
+
+        bool operator== (const Key& other) const noexcept
+        {
+            return resolution == other.resolution && sceneOrigin == other.sceneOrigin;
+        }
+    };
+
+    CachedLayer<Key> layer;
 };
 } // namespace vantrel
 
@@ -97,7 +108,7 @@ public:
 private:
     int findBandAtPoint (juce::Point<float>) const;
     void updateDraggedBandFromPosition (juce::Point<float>);
-    void renderBackground (float imageScale, int pixelWidth, int pixelHeight, int scaleKey);
+    void drawFrameAndGrid (juce::Graphics&) const;
     void drawSpectrum (juce::Graphics&, juce::Rectangle<float> plotArea, const EqResponseModel&, float emphasis) const;
     void drawHandles (juce::Graphics&, juce::Rectangle<float> plotArea) const;
     float getLargestBandGainFraction() const;
@@ -108,9 +119,7 @@ private:
     juce::NormalisableRange<float> frequencyAxis;
 
     // The frame and grid, rendered once per size and device scale.
-    juce::Image backgroundCache;
-    int cachedBackgroundWidth = 0, cachedBackgroundHeight = 0;
-    int cachedBackgroundScaleKey = 0;
+    vantrel::CachedLayer<vantrel::LayerResolution> frameAndGrid;
     vantrel::CachedGlassOverlay glass;
 
     int hoveredBand = -1;

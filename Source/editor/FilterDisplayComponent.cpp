@@ -243,15 +243,8 @@ void FilterDisplayComponent::mouseUp (const juce::MouseEvent&)
 
 void FilterDisplayComponent::visibilityChanged() { repaint(); }
 
-void FilterDisplayComponent::renderBackground (float imageScale, int pixelWidth, int pixelHeight, int scaleKey)
+void FilterDisplayComponent::drawFrameAndGrid (juce::Graphics& g) const
 {
-    backgroundCache = juce::Image (juce::Image::ARGB, pixelWidth, pixelHeight, true);
-    cachedBackgroundWidth = pixelWidth;
-    cachedBackgroundHeight = pixelHeight;
-    cachedBackgroundScaleKey = scaleKey;
-
-    juce::Graphics g (backgroundCache);
-    g.addTransform (juce::AffineTransform::scale (imageScale));
     vantrel::drawMetalInset (g, getLocalBounds().toFloat(), 6.5f, this);
 
     const auto plot = getPlotArea();
@@ -322,18 +315,12 @@ void FilterDisplayComponent::paint (juce::Graphics& g)
 {
     const auto deviceScale = vantrel::getDeviceScale (*this);
     const auto imageScale = vantrel::cachedImageScale (deviceScale);
-    const auto pixelWidth = juce::jmax (juce::roundToInt (static_cast<float> (getWidth()) * imageScale), 1);
-    const auto pixelHeight = juce::jmax (juce::roundToInt (static_cast<float> (getHeight()) * imageScale), 1);
-    const auto scaleKey = juce::roundToInt (256.0f * imageScale);
-
-    if (backgroundCache.isNull() || pixelWidth != cachedBackgroundWidth || pixelHeight != cachedBackgroundHeight
-        || scaleKey != cachedBackgroundScaleKey)
-        renderBackground (imageScale, pixelWidth, pixelHeight, scaleKey);
-
-    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-    g.drawImageTransformed (backgroundCache,
-                            juce::AffineTransform::scale (static_cast<float> (getWidth()) / static_cast<float> (pixelWidth),
-                                                          static_cast<float> (getHeight()) / static_cast<float> (pixelHeight)));
+    const auto componentWidth = static_cast<float> (getWidth());
+    const auto componentHeight = static_cast<float> (getHeight());
+    vantrel::drawCachedImage (g,
+                              frameAndGrid.get (vantrel::LayerResolution::of (componentWidth, componentHeight, imageScale),
+                                                imageScale, [this] (juce::Graphics& layer) { drawFrameAndGrid (layer); }),
+                              componentWidth, componentHeight);
 
     const auto plot = getPlotArea();
     const auto pw = plot.getWidth();

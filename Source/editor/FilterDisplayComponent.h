@@ -62,7 +62,7 @@ public:
 private:
     FilterNodeParameters* getNode (int index) noexcept;
     void updateDraggedNodeFromPosition (juce::Point<float>);
-    void renderBackground (float imageScale, int pixelWidth, int pixelHeight, int scaleKey);
+    void drawFrameAndGrid (juce::Graphics&) const;
     float nodeX (float frequency) const;
     float curveAttenuationDb (float x) const;
     void drawNode (juce::Graphics&, juce::Rectangle<float> plotArea, const FilterNodeParameters&, const juce::String& label,
@@ -75,8 +75,7 @@ private:
     juce::NormalisableRange<float> frequencyAxis;
 
     // The frame and grid, rendered once per size and device scale.
-    juce::Image backgroundCache;
-    int cachedBackgroundWidth = 0, cachedBackgroundHeight = 0, cachedBackgroundScaleKey = 0;
+    vantrel::CachedLayer<vantrel::LayerResolution> frameAndGrid;
     vantrel::CachedGlassOverlay glass;
 
     int hoveredNode = -1;

@@ -44,8 +44,6 @@ KnobBox box (juce::Point<float> corner, float inset, float diameter)
 
 float clamp01 (float v) { return juce::jlimit (0.0f, 1.0f, v); }
 
-int scaleKeyFor (float imageScale) { return juce::roundToInt (256.0f * imageScale) + 150000; }
-
 void drawGlossShade (juce::Graphics& g, KnobBox area, juce::Point<float> origin, float strength)
 {
     if (strength <= 0.0f)
@@ -63,32 +61,22 @@ void drawGlossShade (juce::Graphics& g, KnobBox area, juce::Point<float> origin,
 } // namespace
 
 //==============================================================================
-bool VantrelLookAndFeel::CachedRotaryBase::hasSameKey (const CachedRotaryBase& other) const noexcept
+bool VantrelLookAndFeel::KnobBaseKey::operator== (const KnobBaseKey& other) const noexcept
 {
     return componentWidth == other.componentWidth && componentHeight == other.componentHeight && x == other.x && y == other.y
            && width == other.width && height == other.height && scaleKey == other.scaleKey && originXKey == other.originXKey
            && originYKey == other.originYKey && thumbColour == other.thumbColour;
 }
 
-bool VantrelLookAndFeel::CachedRotaryTexture::hasSameKey (const CachedRotaryTexture& other) const noexcept
+bool VantrelLookAndFeel::KnobTextureKey::operator== (const KnobTextureKey& other) const noexcept
 {
-    return imageWidth == other.imageWidth && imageHeight == other.imageHeight && scaleKey == other.scaleKey && seed == other.seed
-           && strengthKey == other.strengthKey;
+    return resolution == other.resolution && seed == other.seed && strengthKey == other.strengthKey;
 }
 
 VantrelLookAndFeel::CacheStatistics VantrelLookAndFeel::getCacheStatistics() const noexcept
 {
-    auto result = statistics;
-    result.baseEntries = 0;
-    result.textureEntries = 0;
-
-    for (const auto& entry : baseCache)
-        result.baseEntries += entry.image.isValid() ? 1 : 0;
-
-    for (const auto& entry : textureCache)
-        result.textureEntries += entry.image.isValid() ? 1 : 0;
-
-    return result;
+    return { baseLayers.getHits(),    baseLayers.getMisses(),    baseLayers.getNumHeld(),
+             textureLayers.getHits(), textureLayers.getMisses(), textureLayers.getNumHeld() };
 }
 
 //==============================================================================
@@ -124,14 +112,14 @@ void VantrelLookAndFeel::drawRotarySliderWithHover (juce::Graphics& g, int x, in
 
     const auto angle = anchoredPointerAngle (slider, sliderPos, rotaryStartAngle, rotaryEndAngle);
 
-    CachedRotaryBase key;
+    KnobBaseKey key;
     key.componentWidth = k.componentWidth;
     key.componentHeight = k.componentHeight;
     key.x = x;
     key.y = y;
     key.width = width;
     key.height = height;
-    key.scaleKey = scaleKeyFor (k.imageScale);
+    key.scaleKey = juce::roundToInt (256.0f * k.imageScale);
     key.originXKey = juce::roundToInt (2.0f * k.sceneOrigin.x);
     key.originYKey = juce::roundToInt (2.0f * k.sceneOrigin.y);
     key.thumbColour = slider.findColour (juce::Slider::thumbColourId).getARGB();
@@ -141,10 +129,11 @@ void VantrelLookAndFeel::drawRotarySliderWithHover (juce::Graphics& g, int x, in
     // Image blits take their opacity from the current colour, which the caller may have left translucent.
     g.setOpacity (1.0f);
 
-    if (const auto& base = getBaseImage (key, k); base.isValid())
-        g.drawImageTransformed (
-            base, juce::AffineTransform::scale (static_cast<float> (k.componentWidth) / static_cast<float> (base.getWidth()),
-                                                static_cast<float> (k.componentHeight) / static_cast<float> (base.getHeight())));
+    drawCachedImage (g,
+                     baseLayers.get (key, juce::jmax (juce::roundToInt (static_cast<float> (k.componentWidth) * k.imageScale), 1),
+                                     juce::jmax (juce::roundToInt (static_cast<float> (k.componentHeight) * k.imageScale), 1),
+                                     k.imageScale, [&k] (juce::Graphics& layer) { paintKnobBase (layer, k); }),
+                     static_cast<float> (k.componentWidth), static_cast<float> (k.componentHeight));
 
     const auto body = k.bodyCorner();
     const auto d3 = k.bodyDiameter();
@@ -178,31 +167,8 @@ void VantrelLookAndFeel::drawRotarySliderWithHover (juce::Graphics& g, int x, in
 }
 
 //==============================================================================
-const juce::Image& VantrelLookAndFeel::getBaseImage (const CachedRotaryBase& key, const KnobGeometry& k)
+void VantrelLookAndFeel::paintKnobBase (juce::Graphics& g, const KnobGeometry& k)
 {
-    for (const auto& entry : baseCache)
-    {
-        if (entry.image.isValid() && entry.hasSameKey (key))
-        {
-            ++statistics.baseHits;
-            return entry.image;
-        }
-    }
-
-    ++statistics.baseMisses;
-
-    // First in, first out: a hit does not refresh an entry.
-    auto& entry = baseCache[static_cast<size_t> (nextBaseSlot)];
-    nextBaseSlot = (nextBaseSlot + 1) % baseCacheSize;
-
-    entry = key;
-    entry.image =
-        juce::Image (juce::Image::ARGB, juce::jmax (juce::roundToInt (static_cast<float> (k.componentWidth) * k.imageScale), 1),
-                     juce::jmax (juce::roundToInt (static_cast<float> (k.componentHeight) * k.imageScale), 1), true);
-
-    juce::Graphics g (entry.image);
-    g.addTransform (juce::AffineTransform::scale (k.imageScale));
-
     const auto s = k.shade;
     const auto o = k.sceneOrigin;
     const auto d = k.diameter;
@@ -287,54 +253,26 @@ const juce::Image& VantrelLookAndFeel::getBaseImage (const CachedRotaryBase& key
     g.setColour (withAlpha (juce::Colours::black, 0x75));
     g.drawEllipse (box (cap, 0.0f, dc), 0.72f);
     drawDirectionalEllipseLighting (g, box (cap, 1.2f, dc));
-
-    return entry.image;
-}
-
-const juce::Image& VantrelLookAndFeel::getTextureImage (const CachedRotaryTexture& key, float width, float height, float strength,
-                                                        float imageScale)
-{
-    for (const auto& entry : textureCache)
-    {
-        if (entry.image.isValid() && entry.hasSameKey (key))
-        {
-            ++statistics.textureHits;
-            return entry.image;
-        }
-    }
-
-    ++statistics.textureMisses;
-
-    auto& entry = textureCache[static_cast<size_t> (nextTextureSlot)];
-    nextTextureSlot = (nextTextureSlot + 1) % textureCacheSize;
-
-    entry = key;
-    entry.image = juce::Image (juce::Image::ARGB, key.imageWidth, key.imageHeight, true);
-
-    juce::Graphics g (entry.image);
-    g.addTransform (juce::AffineTransform::scale (imageScale));
-    drawSurfaceTexture (g, { 0.0f, 0.0f, width, height }, strength, 2, key.seed, true);
-    return entry.image;
 }
 
 void VantrelLookAndFeel::drawRotatingTexture (juce::Graphics& g, const KnobGeometry& k, juce::Rectangle<float> area,
                                               float strength, int seed, float angle)
 {
-    CachedRotaryTexture key;
-    key.imageWidth = juce::jmax (juce::roundToInt (area.getWidth() * k.imageScale), 1);
-    key.imageHeight = juce::jmax (juce::roundToInt (area.getHeight() * k.imageScale), 1);
-    key.scaleKey = scaleKeyFor (k.imageScale);
-    key.seed = seed;
-    key.strengthKey = juce::roundToInt (10000.0f * strength);
+    const KnobTextureKey key { LayerResolution::of (area.getWidth(), area.getHeight(), k.imageScale), seed,
+                               juce::roundToInt (10000.0f * strength) };
 
-    const auto& texture = getTextureImage (key, area.getWidth(), area.getHeight(), strength, k.imageScale);
+    const auto& texture = textureLayers.get (
+        key, key.resolution.pixelWidth, key.resolution.pixelHeight, k.imageScale,
+        [&] (juce::Graphics& layer) {
+            drawSurfaceTexture (layer, { 0.0f, 0.0f, area.getWidth(), area.getHeight() }, strength, 2, seed, true);
+        });
 
     const juce::Graphics::ScopedSaveState saved (g);
     juce::Path ellipse;
     ellipse.addEllipse (area);
     g.reduceClipRegion (ellipse);
     g.addTransform (juce::AffineTransform::rotation (angle, k.centre.x, k.centre.y));
-    g.drawImageTransformed (texture, juce::AffineTransform::scale (area.getWidth() / static_cast<float> (key.imageWidth),
-                                                                   area.getHeight() / static_cast<float> (key.imageHeight))
+    g.drawImageTransformed (texture, juce::AffineTransform::scale (area.getWidth() / static_cast<float> (texture.getWidth()),
+                                                                   area.getHeight() / static_cast<float> (texture.getHeight()))
                                          .translated (area.getX(), area.getY()));
 }
