@@ -129,7 +129,7 @@ void drawPhotorealLedStrip (juce::Graphics& g, const juce::Component* component,
         const auto colour = ledColour (i);
         const juce::Rectangle<float> body (xL, y0, bodyWidth, bodyHeight);
 
-        g.setColour (withAlpha (juce::Colours::black, 0x8A));
+        g.setColour (juce::Colours::black.withAlpha (juce::uint8 { 0x8A }));
         g.fillRoundedRectangle (body.translated (0.684f, 0.972f), corner);
 
         if (lit)
@@ -149,8 +149,9 @@ void drawPhotorealLedStrip (juce::Graphics& g, const juce::Component* component,
 
         if (lit)
         {
-            g.setGradientFill (linearGradient ({ xL, y0 }, withAlphaF (colour.brighter (0.7f), 0.18f + 0.34f * b),
-                                               { xL + bodyWidth, y0 + bodyHeight }, withAlpha (colour, 0x05)));
+            g.setGradientFill (juce::ColourGradient (withAlphaF (colour.brighter (0.7f), 0.18f + 0.34f * b), { xL, y0 },
+                                                     colour.withAlpha (juce::uint8 { 0x05 }), { xL + bodyWidth, y0 + bodyHeight },
+                                                     false));
             g.fillRoundedRectangle ({ xL, y0, bodyWidth, bodyHeight * 0.5f }, corner - 0.1f);
 
             g.setColour (withAlphaF (textColour, 0.08f + 0.18f * b));
@@ -159,7 +160,7 @@ void drawPhotorealLedStrip (juce::Graphics& g, const juce::Component* component,
 
         if (i == holdLed)
         {
-            g.setColour (withAlpha (textColour, 0x8A));
+            g.setColour (textColour.withAlpha (juce::uint8 { 0x8A }));
             g.fillRoundedRectangle ({ xL + 1.0f, y0 - 2.0f, juce::jmax (bodyWidth - 2.0f, 0.0f), 1.0f }, 0.5f);
         }
 

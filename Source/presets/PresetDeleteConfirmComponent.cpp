@@ -15,7 +15,7 @@ PresetDeleteConfirmComponent::PresetDeleteConfirmComponent()
 
     messageLabel.setJustificationType (juce::Justification::centred);
     messageLabel.setFont (compat::makeFont (sansSerif (13.0f, juce::Font::plain)));
-    messageLabel.setColour (juce::Label::textColourId, withAlpha (textColour, 0xE0));
+    messageLabel.setColour (juce::Label::textColourId, textColour.withAlpha (juce::uint8 { 0xE0 }));
 
     cancelButton.setButtonText ("Cancel");
     deleteButton.setButtonText ("Delete");
@@ -69,6 +69,6 @@ void PresetDeleteConfirmComponent::mouseDown (const juce::MouseEvent& event)
 
 void PresetDeleteConfirmComponent::paint (juce::Graphics& g)
 {
-    g.fillAll (withAlpha (canvasColour, 0xEB));
+    g.fillAll (canvasColour.withAlpha (juce::uint8 { 0xEB }));
     drawMetalPanel (g, getCardBounds().toFloat(), highAccent, 7.0f, getSceneOrigin (*this));
 }

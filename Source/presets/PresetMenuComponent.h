@@ -47,7 +47,6 @@ public:
 
 private:
     juce::Rectangle<int> getRowArea (size_t index) const noexcept;
-    juce::Rectangle<float> getRowBounds (size_t index) const noexcept;
     int findRowAt (juce::Point<float>) const noexcept;
 
     std::vector<Item> items;
