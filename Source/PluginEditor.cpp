@@ -223,29 +223,6 @@ VantrelSAudioProcessorEditor::VantrelSAudioProcessorEditor (VantrelSAudioProcess
     deleteConfirm->setComponentID ("deleteConfirm");
     addChildComponent (*deleteConfirm);
 
-    // The framework's own windows (menus, warnings, the file browser) take the editor's colours.
-    const auto text = textColour;
-    const std::pair<int, juce::Colour> windowColours[] = {
-        { juce::PopupMenu::backgroundColourId, canvasColour },
-        { juce::PopupMenu::textColourId, text },
-        { juce::PopupMenu::highlightedBackgroundColourId, text.withAlpha (static_cast<juce::uint8> (0x24)) },
-        { juce::PopupMenu::highlightedTextColourId, text },
-        { juce::AlertWindow::backgroundColourId, canvasColour },
-        { juce::AlertWindow::textColourId, text },
-        { juce::AlertWindow::outlineColourId, text.withAlpha (static_cast<juce::uint8> (0x3D)) },
-        { juce::DirectoryContentsDisplayComponent::highlightColourId, text.withAlpha (static_cast<juce::uint8> (0x24)) },
-        { juce::DirectoryContentsDisplayComponent::textColourId, text.withAlpha (static_cast<juce::uint8> (0xEB)) },
-        { juce::DirectoryContentsDisplayComponent::highlightedTextColourId, text },
-        { juce::FileBrowserComponent::currentPathBoxBackgroundColourId, canvasColour },
-        { juce::FileBrowserComponent::currentPathBoxTextColourId, text },
-        { juce::FileBrowserComponent::currentPathBoxArrowColourId, text.withAlpha (static_cast<juce::uint8> (0xD9)) },
-        { juce::FileBrowserComponent::filenameBoxBackgroundColourId, canvasColour },
-        { juce::FileBrowserComponent::filenameBoxTextColourId, text },
-    };
-
-    for (const auto& [id, colour] : windowColours)
-        lookAndFeel.setColour (id, colour);
-
     for (const auto& setup : knobSetups)
         attachSlider (setup.parameterId, this->*setup.knob);
 

@@ -1,5 +1,6 @@
 // VantrelLookAndFeel: set-up, buttons, toggles, labels and the knobs' value boxes. The knob renderer
-// is in RotaryKnob.cpp, popup menus, alert windows and the file browser in SecondaryWindows.cpp.
+// is in RotaryKnob.cpp, popup menus, alert windows and the file browser in
+// PopupsAlertsAndFileBrowser.cpp.
 
 #include "lookandfeel/VantrelLookAndFeel.h"
 
@@ -44,6 +45,28 @@ VantrelLookAndFeel::VantrelLookAndFeel()
     setColour (juce::Slider::textBoxTextColourId, textColour);
     setColour (juce::Slider::textBoxBackgroundColourId, juce::Colours::transparentBlack);
     setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
+
+    // The framework's own windows (menus, warnings, the file browser) take the window's colours.
+    const std::pair<int, juce::Colour> windowColours[] = {
+        { juce::PopupMenu::backgroundColourId, canvasColour },
+        { juce::PopupMenu::textColourId, textColour },
+        { juce::PopupMenu::highlightedBackgroundColourId, textColour.withAlpha (juce::uint8 { 0x24 }) },
+        { juce::PopupMenu::highlightedTextColourId, textColour },
+        { juce::AlertWindow::backgroundColourId, canvasColour },
+        { juce::AlertWindow::textColourId, textColour },
+        { juce::AlertWindow::outlineColourId, textColour.withAlpha (juce::uint8 { 0x3D }) },
+        { juce::DirectoryContentsDisplayComponent::highlightColourId, textColour.withAlpha (juce::uint8 { 0x24 }) },
+        { juce::DirectoryContentsDisplayComponent::textColourId, textColour.withAlpha (juce::uint8 { 0xEB }) },
+        { juce::DirectoryContentsDisplayComponent::highlightedTextColourId, textColour },
+        { juce::FileBrowserComponent::currentPathBoxBackgroundColourId, canvasColour },
+        { juce::FileBrowserComponent::currentPathBoxTextColourId, textColour },
+        { juce::FileBrowserComponent::currentPathBoxArrowColourId, textColour.withAlpha (juce::uint8 { 0xD9 }) },
+        { juce::FileBrowserComponent::filenameBoxBackgroundColourId, canvasColour },
+        { juce::FileBrowserComponent::filenameBoxTextColourId, textColour },
+    };
+
+    for (const auto& [id, colour] : windowColours)
+        setColour (id, colour);
 }
 
 VantrelLookAndFeel::~VantrelLookAndFeel() = default;

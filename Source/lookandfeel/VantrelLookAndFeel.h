@@ -5,8 +5,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The brushed-metal look of the plug-in's window: knobs, buttons, labels and value boxes, and the
-// framework's popup menus, alert windows and file browser. Everything is painted from the palette
-// and surface painters of SurfacePainters.h.
+// framework's popup menus, alert windows and file browser, which also take the window's colours
+// from here. Everything is painted from the palette and surface painters of SurfacePainters.h.
 //
 // Knobs are drawn from two caches owned here: the static layers of each knob (keyed by geometry,
 // device scale, scene position and thumb colour) and the grain textures shared by knobs of one size.
