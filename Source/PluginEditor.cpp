@@ -9,9 +9,8 @@
 #include "editor/SignalLevelMeterComponent.h"
 #include "lookandfeel/PainterHelpers.h"
 #include "lookandfeel/Palette.h"
-#include "presets/PresetDeleteConfirmComponent.h"
+#include "presets/PresetController.h"
 #include "presets/PresetLibrary.h"
-#include "presets/PresetMenuComponent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,7 +87,6 @@ VantrelSAudioProcessorEditor::VantrelSAudioProcessorEditor (VantrelSAudioProcess
                                                             const juce::File& presetFolderToUse)
     : juce::AudioProcessorEditor (p)
     , audioProcessor (p)
-    , presetFolder (presetFolderToUse)
     , displayListSource (std::move (displays))
 {
     setLookAndFeel (&lookAndFeel);
@@ -203,7 +201,6 @@ VantrelSAudioProcessorEditor::VantrelSAudioProcessorEditor (VantrelSAudioProcess
     presetButton.setColour (juce::TextButton::buttonOnColourId, juce::Colours::transparentBlack);
     presetButton.setColour (juce::TextButton::textColourOffId, textColour);
     presetButton.setColour (juce::TextButton::textColourOnId, textColour);
-    presetButton.onClick = [this] { showPresetMenu(); };
     presetButton.setComponentID ("presetButton");
     addAndMakeVisible (presetButton);
 
@@ -214,14 +211,6 @@ VantrelSAudioProcessorEditor::VantrelSAudioProcessorEditor (VantrelSAudioProcess
     brandLink->onClick = [] { juce::ignoreUnused (juce::URL (makerWebPage).launchInDefaultBrowser()); };
     brandLink->setComponentID ("brandLink");
     addAndMakeVisible (*brandLink);
-
-    presetMenu = std::make_unique<PresetMenuComponent>();
-    presetMenu->setComponentID ("presetMenu");
-    addChildComponent (*presetMenu);
-
-    deleteConfirm = std::make_unique<PresetDeleteConfirmComponent>();
-    deleteConfirm->setComponentID ("deleteConfirm");
-    addChildComponent (*deleteConfirm);
 
     for (const auto& setup : knobSetups)
         attachSlider (setup.parameterId, this->*setup.knob);
@@ -242,9 +231,12 @@ VantrelSAudioProcessorEditor::VantrelSAudioProcessorEditor (VantrelSAudioProcess
             buttonAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
                 audioProcessor.parameters, setup.parameterId, setup.button));
 
-    // Reading the library also restores the preset the host project was last using.
-    presetLibrary = std::make_unique<presets::PresetLibrary> (audioProcessor, presetFolder);
-    updatePresetButtonText();
+    presets = std::make_unique<PresetController> (audioProcessor, presetFolderToUse, *this, presetButton, lookAndFeel);
+
+    presets->getMenu().setComponentID ("presetMenu");
+    addChildComponent (presets->getMenu());
+    presets->getDeletePrompt().setComponentID ("deleteConfirm");
+    addChildComponent (presets->getDeletePrompt());
 
     setOpaque (true);
     setResizable (false, false);
@@ -270,9 +262,8 @@ VantrelSAudioProcessorEditor::~VantrelSAudioProcessorEditor()
     updateGainReductionMeterActiveState();
 
     cancelPendingUpdate();
-    closeTransientWindows();
+    presets->shutDown();
 
-    presetButton.onClick = nullptr;
     brandLink->onClick = nullptr;
 
     sliderAttachments.clear();
@@ -289,8 +280,7 @@ VantrelSAudioProcessorEditor::~VantrelSAudioProcessorEditor()
 
     // Children first, the model they point to last.
     brandLink.reset();
-    deleteConfirm.reset();
-    presetMenu.reset();
+    presets.reset();
     outputLevelMeter.reset();
     inputLevelMeter.reset();
     gainReductionMeter.reset();
@@ -333,196 +323,9 @@ void VantrelSAudioProcessorEditor::attachSlider (const juce::String& parameterID
 //==============================================================================
 void VantrelSAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
 {
-    if (deleteConfirm != nullptr && deleteConfirm->isVisible())
-        return;
-
-    if (presetMenu == nullptr || ! presetMenu->isVisible())
-        return;
-
     const auto scale = juce::jmax (getCurrentSceneScale(), 0.001f);
     const auto scenePosition = (event.position - getInterfaceOrigin()) / scale;
-    const juce::Point<int> p (juce::roundToInt (scenePosition.x), juce::roundToInt (scenePosition.y));
-
-    // The button's own click toggles the menu; a click inside the menu is the menu's.
-    if (presetButton.getBounds().contains (p) || presetMenu->getBounds().contains (p))
-        return;
-
-    presetMenu->setVisible (false);
-}
-
-void VantrelSAudioProcessorEditor::showPresetMenu()
-{
-    if (presetMenu->isVisible())
-    {
-        hidePresetMenu();
-        return;
-    }
-
-    const auto& library = *presetLibrary;
-    std::vector<PresetMenuComponent::Item> rows;
-    rows.push_back (
-        { presets::defaultPresetName, true, library.isCurrentPreset ({}), false, [this] { loadDefaultPresetFromMenu(); } });
-
-    for (const auto& entry : library.getPresetEntries())
-    {
-        if (entry.isBuiltInDefault)
-            continue;
-
-        rows.push_back ({ entry.name, true, library.isCurrentPreset (entry.file), false,
-                          [this, file = entry.file] { loadPresetFromMenu (file); } });
-    }
-
-    rows.push_back ({ {}, false, false, true, {} });
-    rows.push_back ({ "Save as Preset...", true, false, false, [this] { savePresetAs(); } });
-
-    // Only a file that really is one of our presets may be deleted: the current path comes from
-    // the host project, which could name any file.
-    rows.push_back ({ "Delete Preset", library.canDeleteCurrentPreset(), false, false, [this] { showDeletePresetPrompt(); } });
-
-    presetMenu->setItems (std::move (rows));
-    resized();
-    presetMenu->setVisible (true);
-    presetMenu->toFront (false);
-}
-
-void VantrelSAudioProcessorEditor::hidePresetMenu()
-{
-    if (presetMenu != nullptr)
-        presetMenu->setVisible (false);
-}
-
-void VantrelSAudioProcessorEditor::updatePresetButtonText()
-{
-    const auto text = presetLibrary->getPresetButtonText();
-
-    if (presetButton.getButtonText() != text)
-        presetButton.setButtonText (text);
-}
-
-void VantrelSAudioProcessorEditor::loadDefaultPresetFromMenu()
-{
-    // Hidden first: the rows (and this action with them) belong to the menu.
-    hidePresetMenu();
-    presetLibrary->loadDefaultPreset();
-    updatePresetButtonText();
-}
-
-void VantrelSAudioProcessorEditor::loadPresetFromMenu (const juce::File& presetFile)
-{
-    hidePresetMenu();
-
-    // A file that is gone or no preset of ours changes nothing.
-    presetLibrary->loadPreset (presetFile);
-    updatePresetButtonText();
-}
-
-void VantrelSAudioProcessorEditor::savePresetAs()
-{
-    hidePresetMenu();
-
-    // Replacing the chooser closes a dialog that is still open: there is only ever one.
-    fileChooser =
-        std::make_unique<juce::FileChooser> ("Save Preset", presetLibrary->getProposedSaveFile(), "*.v", true, false, this);
-
-    const auto chooserFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                              | juce::FileBrowserComponent::warnAboutOverwriting;
-
-    // The dialog may answer after the window has closed, or while it is closing.
-    fileChooser->launchAsync (
-        chooserFlags,
-        [safeThis = juce::Component::SafePointer<VantrelSAudioProcessorEditor> (this)] (const juce::FileChooser& chooser)
-        {
-            auto* editor = safeThis.getComponent();
-
-            if (editor == nullptr || editor->closingTransientWindows || editor->tearingDown)
-                return;
-
-            for (const auto& result : chooser.getURLResults())
-            {
-                if (! result.isLocalFile())
-                    continue;
-
-                if (const auto file = result.getLocalFile(); file.getFullPathName().isNotEmpty())
-                {
-                    editor->presetLibrary->savePresetToFile (file, true);
-                    editor->updatePresetButtonText();
-                }
-
-                break;
-            }
-
-            // The framework hands over a callback it no longer holds, so the chooser may go now;
-            // `chooser` is not touched after this.
-            if (editor->fileChooser.get() == &chooser)
-                editor->fileChooser.reset();
-        });
-}
-
-void VantrelSAudioProcessorEditor::showDeletePresetPrompt()
-{
-    hidePresetMenu();
-
-    if (deleteConfirm == nullptr || ! presetLibrary->canDeleteCurrentPreset())
-        return;
-
-    const auto file = presetLibrary->getCurrentPresetFile();
-    const auto name = presetLibrary->getCurrentPresetName();
-
-    deleteConfirm->titleLabel.setText ("Delete Preset", juce::dontSendNotification);
-    deleteConfirm->messageLabel.setText ("Delete '" + name + "'?\nThis action cannot be undone.", juce::dontSendNotification);
-    deleteConfirm->onConfirm = [this, file] { confirmPresetDeletion (file); };
-    deleteConfirm->onCancel = [this] { deleteConfirm->setVisible (false); };
-
-    deleteConfirm->setVisible (true);
-    deleteConfirm->toFront (true);
-}
-
-void VantrelSAudioProcessorEditor::confirmPresetDeletion (const juce::File& presetFile)
-{
-    deleteConfirm->setVisible (false);
-
-    // The library refuses anything that is not (any more) one of our presets; the list and the
-    // current preset then stay as they are.
-    if (! presetLibrary->deletePreset (presetFile))
-    {
-        showWarningMessage ("Delete Failed", "The preset could not be deleted.");
-        return;
-    }
-
-    updatePresetButtonText();
-}
-
-void VantrelSAudioProcessorEditor::showWarningMessage (const juce::String& title, const juce::String& message)
-{
-    auto window = std::make_unique<juce::AlertWindow> (title, message, juce::MessageBoxIconType::WarningIcon, this);
-    window->setLookAndFeel (&lookAndFeel);
-    window->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
-
-    auto* shown = window.get();
-    alertWindows.push_back (std::move (window));
-
-    // The editor owns the window, so the framework must not delete it; the callback may come after
-    // the editor has gone.
-    shown->enterModalState (
-        true,
-        juce::ModalCallbackFunction::create (
-            [safeThis = juce::Component::SafePointer<VantrelSAudioProcessorEditor> (this),
-             safeWindow = juce::Component::SafePointer<juce::AlertWindow> (shown)] (int)
-            {
-                if (safeThis == nullptr || safeWindow == nullptr || safeThis->closingTransientWindows || safeThis->tearingDown)
-                    return;
-
-                auto& windows = safeThis->alertWindows;
-                const auto found = std::find_if (windows.begin(), windows.end(),
-                                                 [&] (const auto& w) { return w.get() == safeWindow.getComponent(); });
-
-                if (found != windows.end())
-                {
-                    (*found)->setLookAndFeel (nullptr);
-                    windows.erase (found);
-                }
-            }),
-        false);
+    presets->windowClicked ({ juce::roundToInt (scenePosition.x), juce::roundToInt (scenePosition.y) });
 }
 
 //==============================================================================
@@ -559,38 +362,11 @@ void VantrelSAudioProcessorEditor::handleAsyncUpdate()
 
 void VantrelSAudioProcessorEditor::closeTransientWindows()
 {
-    if (closingTransientWindows)
-        return;
-
-    const juce::ScopedValueSetter<bool> closing (closingTransientWindows, true);
-
-    if (presetMenu != nullptr)
-        presetMenu->setVisible (false);
-
-    if (deleteConfirm != nullptr)
-        deleteConfirm->setVisible (false);
-
-    if (presetMenu != nullptr)
-        presetMenu->clearItems();
-
-    if (deleteConfirm != nullptr)
-    {
-        deleteConfirm->onConfirm = nullptr;
-        deleteConfirm->onCancel = nullptr;
-    }
-
-    // Destroying the chooser closes a save dialog that is still open.
-    fileChooser.reset();
-
-    for (auto& window : alertWindows)
-    {
-        window->setLookAndFeel (nullptr);
-        window->exitModalState (0);
-    }
-
-    while (! alertWindows.empty())
-        alertWindows.pop_back();
+    if (presets != nullptr)
+        presets->closeTransientWindows();
 }
+
+bool VantrelSAudioProcessorEditor::isSaveDialogOpen() const noexcept { return presets != nullptr && presets->isSaveDialogOpen(); }
 
 //==============================================================================
 void VantrelSAudioProcessorEditor::visibilityChanged()
@@ -757,8 +533,8 @@ void VantrelSAudioProcessorEditor::resized()
         { &lpfToggle, { 392, 781, 38, 14 } },
         { inputLevelMeter.get(), { 39, 849, 150, 48 } },
         { outputLevelMeter.get(), { 371, 849, 150, 48 } },
-        { presetMenu.get(), { 306, 40, 232, PresetMenuComponent::getHeightForItems (presetMenu->getItems()) } },
-        { deleteConfirm.get(), { 0, 0, sceneWidthUnits, sceneHeightUnits } },
+        { &presets->getMenu(), { 306, 40, 232, PresetMenuComponent::getHeightForItems (presets->getMenu().getItems()) } },
+        { &presets->getDeletePrompt(), { 0, 0, sceneWidthUnits, sceneHeightUnits } },
     };
 
     for (const auto& [child, bounds] : placements)
@@ -768,8 +544,8 @@ void VantrelSAudioProcessorEditor::resized()
     }
 
     // The menu and the prompt lie over everything else.
-    presetMenu->toFront (false);
-    deleteConfirm->toFront (false);
+    presets->getMenu().toFront (false);
+    presets->getDeletePrompt().toFront (false);
 
     const auto scale = interfaceScale;
     const auto origin = getInterfaceOrigin();

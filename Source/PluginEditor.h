@@ -17,15 +17,9 @@ class BrandLinkButton;
 class EqDisplayComponent;
 class FilterDisplayComponent;
 class GainReductionMeterComponent;
-class PresetDeleteConfirmComponent;
-class PresetMenuComponent;
+class PresetController;
 class SharedSpectrumAnalyserModel;
 class SignalLevelMeterComponent;
-
-namespace vantrel::presets
-{
-class PresetLibrary;
-}
 
 // The plug-in's window. It builds the knobs, switches, displays and meters, attaches them to the
 // processor's parameters, lays them out on the 560 x 924 scene and shows that scene scaled to fit
@@ -70,7 +64,7 @@ public:
     void closeTransientWindows();
 
     // Whether the "Save Preset" dialog is open.
-    bool isSaveDialogOpen() const noexcept { return fileChooser != nullptr; }
+    bool isSaveDialogOpen() const noexcept;
 
     // Fits the window to the display. Without `force` a window that already fits is left alone,
     // unless the display or host scale changed or a fit is due after the window was hidden.
@@ -100,15 +94,6 @@ private:
 
     void configureSlider (KnobControl&);
     void attachSlider (const juce::String& parameterID, KnobControl&);
-    void showPresetMenu();
-    void hidePresetMenu();
-    void loadPresetFromMenu (const juce::File& presetFile);
-    void loadDefaultPresetFromMenu();
-    void savePresetAs();
-    void showDeletePresetPrompt();
-    void confirmPresetDeletion (const juce::File& presetFile);
-    void showWarningMessage (const juce::String& title, const juce::String& message);
-    void updatePresetButtonText();
     float getCurrentSceneScale() const noexcept;
     float getCacheImageScale() const;
     void clearImageCaches();
@@ -160,19 +145,13 @@ private:
     juce::Rectangle<int> lastSafeBounds;
     float lastHostScaleFactor = 1.0f;
 
-    bool closingTransientWindows = false; // only while closeTransientWindows runs
-    bool tearingDown = false;             // set first thing in the destructor, never cleared
+    bool tearingDown = false; // set first thing in the destructor, never cleared
 
     // The static face and the overlay over the children, rendered at the device scale.
     vantrel::CachedLayer<vantrel::LayerResolution> backgroundLayer, overlayLayer;
 
-    // The preset list and the current preset live in the library, made when the window opens.
-    const juce::File presetFolder;
-    std::unique_ptr<vantrel::presets::PresetLibrary> presetLibrary;
-    std::unique_ptr<juce::FileChooser> fileChooser;
-    std::vector<std::unique_ptr<juce::AlertWindow>> alertWindows;
-    std::unique_ptr<PresetMenuComponent> presetMenu;
-    std::unique_ptr<PresetDeleteConfirmComponent> deleteConfirm;
+    // The preset button's menu, the save dialog, the delete prompt and the warnings.
+    std::unique_ptr<PresetController> presets;
 
     DisplayListSource displayListSource;
 
