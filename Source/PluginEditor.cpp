@@ -1,6 +1,7 @@
 #include "PluginEditor.h"
 
 #include "ParameterIds.h"
+#include "ParameterTable.h"
 #include "editor/BrandLinkButton.h"
 #include "editor/EqDisplayComponent.h"
 #include "editor/FilterDisplayComponent.h"
@@ -12,9 +13,9 @@
 #include "presets/PresetController.h"
 #include "presets/PresetLibrary.h"
 
-#include <algorithm>
 #include <cmath>
-#include <optional>
+#include <iterator>
+#include <string_view>
 
 using namespace vantrel;
 namespace geometry = vantrel::editor_geometry;
@@ -23,54 +24,163 @@ namespace
 {
 const char* const makerWebPage = "https://dunmarle.com";
 
-// The section panels in scene units, in the order of editor_chrome::sectionTitles.
-constexpr int sectionLayout[editor_chrome::numSections][4] = {
-    { 10, 52, 540, 116 },  // input
-    { 10, 172, 540, 314 }, // equaliser
-    { 10, 490, 540, 188 }, // dynamics
-    { 10, 682, 540, 116 }, // filters
-    { 10, 802, 540, 112 }, // output
-};
-
 // Every knob slider has the same size; its caption sits in the 11 units above it.
 constexpr int knobSliderWidth = 76;
 constexpr int knobSliderHeight = 58;
-constexpr int knobLabelHeight = 11;
+constexpr int knobCaptionHeight = 11;
 
-// Knobs whose accent follows from their caption: the first word found picks it, so "THRESHOLD"
-// counts as a dynamics control and "GAIN" (no word) as an input control.
-juce::Colour accentForCaption (const juce::String& caption)
+// Whether the ID names a parameter of the table, and a switch or a number as asked.
+constexpr bool namesParameter (const char* id, bool asSwitch)
 {
-    struct Rule
-    {
-        const char* word;
-        juce::Colour accent;
-    };
-
-    const Rule rules[] = {
-        { "LOW", lowAccent },    { "BODY", lowMidAccent }, { "PRES", highMidAccent }, { "AIR", highAccent },
-        { "HPF", filterAccent }, { "LPF", filterAccent },  { "OUT", outputAccent },   { "GATE", dynAccent },
-        { "THRESH", dynAccent }, { "RATIO", dynAccent },   { "ATTACK", dynAccent },   { "RELEASE", dynAccent },
-    };
-
-    for (const auto& rule : rules)
-        if (caption.contains (rule.word))
-            return rule.accent;
-
-    return inputAccent;
+    const auto* parameter = findParameter (id);
+    return parameter != nullptr && parameter->isToggle() == asSwitch;
 }
 
-juce::Rectangle<int> sceneRect (const int (&r)[4]) { return { r[0], r[1], r[2], r[3] }; }
+template <typename Row, size_t numRows>
+constexpr bool allNameParameters (const Row (&rows)[numRows], bool asSwitches)
+{
+    for (const auto& row : rows)
+        if (! namesParameter (row.parameterId, asSwitches))
+            return false;
+
+    return true;
+}
+
+template <typename Row, size_t numRows>
+constexpr int countNaming (const Row (&rows)[numRows], std::string_view id)
+{
+    auto count = 0;
+
+    for (const auto& row : rows)
+        count += id == row.parameterId ? 1 : 0;
+
+    return count;
+}
+
+// Whether every parameter of the table is named by exactly one of the knob and toggle rows.
+template <typename KnobRows, typename ToggleRows>
+constexpr bool everyParameterNamedOnce (const KnobRows& knobs, const ToggleRows& toggles)
+{
+    for (const auto& parameter : parameterTable)
+        if (countNaming (knobs, parameter.id) + countNaming (toggles, parameter.id) != 1)
+            return false;
+
+    return true;
+}
 } // namespace
 
 //==============================================================================
-juce::AudioProcessorEditor* VantrelSAudioProcessor::createEditor() { return new VantrelSAudioProcessorEditor (*this); }
+// The window's layout on the scene, in scene units, and the one place it is written down: the
+// section panels, a row per knob and per switch with its parameter, and the place of every other
+// part of the window. Rows come in the order their controls are made and stacked.
+struct VantrelSAudioProcessorEditor::SceneLayout
+{
+    using Editor = VantrelSAudioProcessorEditor;
+
+    struct Area
+    {
+        int x, y, width, height;
+
+        juce::Rectangle<int> toRectangle() const noexcept { return { x, y, width, height }; }
+    };
+
+    struct KnobRow
+    {
+        KnobControl Editor::*knob;
+        const char* parameterId; // a number parameter
+        const char* caption;
+        const juce::Colour* accent; // of its arc and of its value box
+        bool anchoredAtDefault;     // the knob's arc starts from the parameter's default, not from its minimum
+        int captionX, sliderX, captionY, captionWidth;
+    };
+
+    struct ToggleRow
+    {
+        juce::ToggleButton Editor::*toggle;
+        const char* parameterId; // a switch
+        const juce::Colour* tick;
+        Area area;
+    };
+
+    struct PartRow
+    {
+        juce::Component& (*part) (Editor&);
+        const char* componentId;
+        Area area;
+    };
+
+    // In the order of editor_chrome::sectionTitles.
+    static constexpr Area sections[] = {
+        { 10, 52, 540, 116 },  // input
+        { 10, 172, 540, 314 }, // equaliser
+        { 10, 490, 540, 188 }, // dynamics
+        { 10, 682, 540, 116 }, // filters
+        { 10, 802, 540, 112 }, // output
+    };
+
+    static constexpr KnobRow knobs[] = {
+        { &Editor::inputGainKnob, ParameterIds::inputGain, "GAIN", &inputAccent, true, 22, 67, 81, 166 },
+        { &Editor::driveKnob, ParameterIds::driveAmount, "DRIVE", &inputAccent, true, 196, 241, 81, 167 },
+        { &Editor::spreadKnob, ParameterIds::spread, "DEPTH", &inputAccent, false, 371, 416, 81, 167 },
+        { &Editor::lowShelfFreqKnob, ParameterIds::lowShelfFreq, "LOW FREQ", &lowAccent, true, 9, 45, 201, 148 },
+        { &Editor::lowShelfGainKnob, ParameterIds::lowShelfGain, "LOW GAIN", &lowAccent, true, 402, 438, 201, 148 },
+        { &Editor::lowMidFreqKnob, ParameterIds::lowMidFreq, "BODY FREQ", &lowMidAccent, true, 9, 45, 271, 148 },
+        { &Editor::lowMidGainKnob, ParameterIds::lowMidGain, "BODY GAIN", &lowMidAccent, true, 402, 438, 271, 148 },
+        { &Editor::presenceFreqKnob, ParameterIds::presenceFreq, "PRES FREQ", &highMidAccent, true, 9, 45, 341, 148 },
+        { &Editor::presenceGainKnob, ParameterIds::presenceGain, "PRES GAIN", &highMidAccent, true, 402, 438, 341, 148 },
+        { &Editor::airFreqKnob, ParameterIds::airFreq, "AIR FREQ", &highAccent, true, 9, 45, 411, 148 },
+        { &Editor::airGainKnob, ParameterIds::airGain, "AIR GAIN", &highAccent, true, 402, 438, 411, 148 },
+        { &Editor::gateThresholdKnob, ParameterIds::gateThreshold, "GATE", &dynAccent, false, 214, 242, 519, 132 },
+        { &Editor::compThresholdKnob, ParameterIds::compThreshold, "THRESHOLD", &dynAccent, false, 22, 111, 519, 254 },
+        { &Editor::compRatioKnob, ParameterIds::compRatio, "RATIO", &dynAccent, false, 284, 373, 519, 254 },
+        { &Editor::compAttackKnob, ParameterIds::compAttack, "ATTACK", &dynAccent, false, 22, 111, 603, 254 },
+        { &Editor::compReleaseKnob, ParameterIds::compRelease, "RELEASE", &dynAccent, false, 284, 373, 603, 254 },
+        { &Editor::hpfFreqKnob, ParameterIds::hpfFreq, "HPF", &filterAccent, false, 22, 111, 711, 254 },
+        { &Editor::lpfFreqKnob, ParameterIds::lpfFreq, "LPF", &filterAccent, false, 284, 373, 711, 254 },
+        { &Editor::outputGainKnob, ParameterIds::outputGain, "OUTPUT", &outputAccent, true, 210, 242, 831, 140 },
+    };
+
+    static constexpr ToggleRow toggles[] = {
+        { &Editor::driveToggle, ParameterIds::driveEnabled, &inputAccent, { 260, 151, 38, 14 } },
+        { &Editor::gateToggle, ParameterIds::gateEnabled, &dynAccent, { 261, 598, 38, 14 } },
+        { &Editor::hpfToggle, ParameterIds::hpfEnabled, &filterAccent, { 130, 781, 38, 14 } },
+        { &Editor::lpfToggle, ParameterIds::lpfEnabled, &filterAccent, { 392, 781, 38, 14 } },
+    };
+
+    // The displays and meters, made and stacked before the controls.
+    static constexpr PartRow instruments[] = {
+        { [] (Editor& e) -> juce::Component& { return *e.eqDisplay; }, "eqDisplay", { 155, 205, 249, 273 } },
+        { [] (Editor& e) -> juce::Component& { return *e.filterDisplay; }, "filterDisplay", { 195, 715, 170, 75 } },
+        { [] (Editor& e) -> juce::Component& { return *e.gainReductionMeter; }, "gainReductionMeter", { 225, 625, 110, 37 } },
+        { [] (Editor& e) -> juce::Component& { return *e.inputLevelMeter; }, "inputLevelMeter", { 39, 849, 150, 48 } },
+        { [] (Editor& e) -> juce::Component& { return *e.outputLevelMeter; }, "outputLevelMeter", { 371, 849, 150, 48 } },
+    };
+
+    // The header's parts, stacked after the controls.
+    static constexpr PartRow header[] = {
+        { [] (Editor& e) -> juce::Component& { return e.presetButton; }, "presetButton", { 382, 10, 156, 24 } },
+        { [] (Editor& e) -> juce::Component& { return *e.brandLink; }, "brandLink", { 190, 11, 180, 18 } },
+    };
+
+    // The preset menu (as tall as its rows) and the delete prompt, hidden until used and stacked
+    // over everything else.
+    static constexpr int asTallAsItsRows = -1;
+
+    static constexpr PartRow presetOverlays[] = {
+        { [] (Editor& e) -> juce::Component& { return e.presets->getMenu(); }, "presetMenu", { 306, 40, 232, asTallAsItsRows } },
+        { [] (Editor& e) -> juce::Component& { return e.presets->getDeletePrompt(); },
+          "deleteConfirm",
+          { 0, 0, sceneWidthUnits, sceneHeightUnits } },
+    };
+
+    static_assert (allNameParameters (knobs, false), "a knob turns a number parameter");
+    static_assert (allNameParameters (toggles, true), "a toggle flips a switch parameter");
+    static_assert (everyParameterNamedOnce (knobs, toggles), "every parameter has exactly one control in the window");
+    static_assert (std::size (sections) == editor_chrome::numSections, "a rectangle for every section panel");
+};
 
 //==============================================================================
-VantrelSAudioProcessorEditor::KnobControl::KnobControl (const juce::String& caption)
-{
-    label.setText (caption, juce::dontSendNotification);
-}
+juce::AudioProcessorEditor* VantrelSAudioProcessor::createEditor() { return new VantrelSAudioProcessorEditor (*this); }
 
 //==============================================================================
 VantrelSAudioProcessorEditor::VantrelSAudioProcessorEditor (VantrelSAudioProcessor& p)
@@ -111,88 +221,32 @@ VantrelSAudioProcessorEditor::VantrelSAudioProcessorEditor (VantrelSAudioProcess
     // metal), so the face must be painted behind them. Marked opaque, they would leave holes in it
     // whenever the scene is shown at exactly its own size: the children are then untransformed,
     // and the framework skips painting a parent under an untransformed opaque child.
-    const std::pair<juce::Component*, const char*> timedChildren[] = {
-        { eqDisplay.get(), "eqDisplay" },
-        { filterDisplay.get(), "filterDisplay" },
-        { gainReductionMeter.get(), "gainReductionMeter" },
-        { inputLevelMeter.get(), "inputLevelMeter" },
-        { outputLevelMeter.get(), "outputLevelMeter" },
-    };
-
-    for (const auto& [child, id] : timedChildren)
+    for (const auto& row : SceneLayout::instruments)
     {
-        child->setOpaque (false);
-        child->setComponentID (id);
-        addAndMakeVisible (child);
+        auto& instrument = row.part (*this);
+        instrument.setOpaque (false);
+        instrument.setComponentID (row.componentId);
+        addAndMakeVisible (instrument);
     }
 
-    // Knob, parameter, and the accent and anchor of those that do not take them from their caption.
-    struct KnobSetup
+    for (const auto& row : SceneLayout::knobs)
     {
-        KnobControl VantrelSAudioProcessorEditor::*knob;
-        const char* parameterId;
-        std::optional<juce::Colour> accent;
-        std::optional<double> anchor; // the value the knob's arc starts from
-    };
-
-    const KnobSetup knobSetups[] = {
-        { &VantrelSAudioProcessorEditor::inputGainKnob, ParameterIds::inputGain, {}, 0.0 },
-        { &VantrelSAudioProcessorEditor::driveKnob, ParameterIds::driveAmount, {}, 0.0 },
-        { &VantrelSAudioProcessorEditor::spreadKnob, ParameterIds::spread, {}, {} },
-        { &VantrelSAudioProcessorEditor::lowShelfFreqKnob, ParameterIds::lowShelfFreq, lowAccent, 80.0 },
-        { &VantrelSAudioProcessorEditor::lowShelfGainKnob, ParameterIds::lowShelfGain, lowAccent, 0.0 },
-        { &VantrelSAudioProcessorEditor::lowMidFreqKnob, ParameterIds::lowMidFreq, lowMidAccent, 420.0 },
-        { &VantrelSAudioProcessorEditor::lowMidGainKnob, ParameterIds::lowMidGain, lowMidAccent, 0.0 },
-        { &VantrelSAudioProcessorEditor::presenceFreqKnob, ParameterIds::presenceFreq, highMidAccent, 2500.0 },
-        { &VantrelSAudioProcessorEditor::presenceGainKnob, ParameterIds::presenceGain, highMidAccent, 0.0 },
-        { &VantrelSAudioProcessorEditor::airFreqKnob, ParameterIds::airFreq, highAccent, 12000.0 },
-        { &VantrelSAudioProcessorEditor::airGainKnob, ParameterIds::airGain, highAccent, 0.0 },
-        { &VantrelSAudioProcessorEditor::gateThresholdKnob, ParameterIds::gateThreshold, {}, {} },
-        { &VantrelSAudioProcessorEditor::compThresholdKnob, ParameterIds::compThreshold, {}, {} },
-        { &VantrelSAudioProcessorEditor::compRatioKnob, ParameterIds::compRatio, {}, {} },
-        { &VantrelSAudioProcessorEditor::compAttackKnob, ParameterIds::compAttack, {}, {} },
-        { &VantrelSAudioProcessorEditor::compReleaseKnob, ParameterIds::compRelease, {}, {} },
-        { &VantrelSAudioProcessorEditor::hpfFreqKnob, ParameterIds::hpfFreq, filterAccent, {} },
-        { &VantrelSAudioProcessorEditor::lpfFreqKnob, ParameterIds::lpfFreq, filterAccent, {} },
-        { &VantrelSAudioProcessorEditor::outputGainKnob, ParameterIds::outputGain, outputAccent, 0.0 },
-    };
-
-    for (const auto& setup : knobSetups)
-    {
-        auto& knob = this->*setup.knob;
+        auto& knob = this->*row.knob;
+        knob.label.setText (row.caption, juce::dontSendNotification);
         configureSlider (knob);
-        knob.slider.setComponentID (setup.parameterId);
+        knob.slider.setComponentID (row.parameterId);
         addAndMakeVisible (knob.slider);
         addAndMakeVisible (knob.label);
     }
 
-    struct ToggleSetup
+    for (const auto& row : SceneLayout::toggles)
     {
-        juce::ToggleButton& button;
-        const char* parameterId;
-        juce::Colour tick;
-    };
-
-    const ToggleSetup toggleSetups[] = {
-        { driveToggle, ParameterIds::driveEnabled, inputAccent },
-        { gateToggle, ParameterIds::gateEnabled, dynAccent },
-        { hpfToggle, ParameterIds::hpfEnabled, filterAccent },
-        { lpfToggle, ParameterIds::lpfEnabled, filterAccent },
-    };
-
-    for (const auto& setup : toggleSetups)
-    {
-        setup.button.setButtonText ("IN");
-        setup.button.setLookAndFeel (&lookAndFeel);
-    }
-
-    for (const auto& setup : toggleSetups)
-        setup.button.setColour (juce::ToggleButton::tickColourId, setup.tick);
-
-    for (const auto& setup : toggleSetups)
-    {
-        setup.button.setComponentID (setup.parameterId);
-        addAndMakeVisible (setup.button);
+        auto& toggle = this->*row.toggle;
+        toggle.setButtonText ("IN");
+        toggle.setLookAndFeel (&lookAndFeel);
+        toggle.setColour (juce::ToggleButton::tickColourId, *row.tick);
+        toggle.setComponentID (row.parameterId);
+        addAndMakeVisible (toggle);
     }
 
     // The preset button shows the metal behind it and only opens and closes the menu.
@@ -201,42 +255,45 @@ VantrelSAudioProcessorEditor::VantrelSAudioProcessorEditor (VantrelSAudioProcess
     presetButton.setColour (juce::TextButton::buttonOnColourId, juce::Colours::transparentBlack);
     presetButton.setColour (juce::TextButton::textColourOffId, textColour);
     presetButton.setColour (juce::TextButton::textColourOnId, textColour);
-    presetButton.setComponentID ("presetButton");
-    addAndMakeVisible (presetButton);
 
     brandLink = std::make_unique<BrandLinkButton>();
     brandLink->setWantsKeyboardFocus (false);
     brandLink->setRepaintsOnMouseActivity (true);
     brandLink->setMouseCursor (juce::MouseCursor::PointingHandCursor);
     brandLink->onClick = [] { juce::ignoreUnused (juce::URL (makerWebPage).launchInDefaultBrowser()); };
-    brandLink->setComponentID ("brandLink");
-    addAndMakeVisible (*brandLink);
 
-    for (const auto& setup : knobSetups)
-        attachSlider (setup.parameterId, this->*setup.knob);
-
-    for (const auto& setup : knobSetups)
-        if (setup.anchor.has_value())
-            (this->*setup.knob).slider.getProperties().set ("anchorValue", *setup.anchor);
-
-    // The value boxes read the accent from their slider, so this also colours them.
-    for (const auto& setup : knobSetups)
+    for (const auto& row : SceneLayout::header)
     {
-        auto& knob = this->*setup.knob;
-        knob.slider.setColour (juce::Slider::thumbColourId, setup.accent.value_or (accentForCaption (knob.label.getText())));
+        auto& part = row.part (*this);
+        part.setComponentID (row.componentId);
+        addAndMakeVisible (part);
     }
 
-    for (const auto& setup : toggleSetups)
-        if (audioProcessor.parameters.getParameter (setup.parameterId) != nullptr)
+    for (const auto& row : SceneLayout::knobs)
+    {
+        auto& slider = (this->*row.knob).slider;
+        attachSlider (row.parameterId, slider);
+
+        if (row.anchoredAtDefault)
+            slider.getProperties().set ("anchorValue", static_cast<double> (findParameter (row.parameterId)->defaultValue));
+
+        // The value box reads the accent from its slider, so this also colours it.
+        slider.setColour (juce::Slider::thumbColourId, *row.accent);
+    }
+
+    for (const auto& row : SceneLayout::toggles)
+        if (audioProcessor.parameters.getParameter (row.parameterId) != nullptr)
             buttonAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-                audioProcessor.parameters, setup.parameterId, setup.button));
+                audioProcessor.parameters, row.parameterId, this->*row.toggle));
 
     presets = std::make_unique<PresetController> (audioProcessor, presetFolderToUse, *this, presetButton, lookAndFeel);
 
-    presets->getMenu().setComponentID ("presetMenu");
-    addChildComponent (presets->getMenu());
-    presets->getDeletePrompt().setComponentID ("deleteConfirm");
-    addChildComponent (presets->getDeletePrompt());
+    for (const auto& row : SceneLayout::presetOverlays)
+    {
+        auto& overlay = row.part (*this);
+        overlay.setComponentID (row.componentId);
+        addChildComponent (overlay);
+    }
 
     setOpaque (true);
     setResizable (false, false);
@@ -269,14 +326,11 @@ VantrelSAudioProcessorEditor::~VantrelSAudioProcessorEditor()
     sliderAttachments.clear();
     buttonAttachments.clear();
 
-    for (auto* knob :
-         { &inputGainKnob, &driveKnob, &spreadKnob, &lowShelfFreqKnob, &lowShelfGainKnob, &lowMidFreqKnob, &lowMidGainKnob,
-           &presenceFreqKnob, &presenceGainKnob, &airFreqKnob, &airGainKnob, &gateThresholdKnob, &compThresholdKnob,
-           &compRatioKnob, &compAttackKnob, &compReleaseKnob, &hpfFreqKnob, &lpfFreqKnob, &outputGainKnob })
-        knob->slider.setLookAndFeel (nullptr);
+    for (const auto& row : SceneLayout::knobs)
+        (this->*row.knob).slider.setLookAndFeel (nullptr);
 
-    for (auto* toggle : { &driveToggle, &hpfToggle, &lpfToggle, &gateToggle })
-        toggle->setLookAndFeel (nullptr);
+    for (const auto& row : SceneLayout::toggles)
+        (this->*row.toggle).setLookAndFeel (nullptr);
 
     // Children first, the model they point to last.
     brandLink.reset();
@@ -310,14 +364,14 @@ void VantrelSAudioProcessorEditor::configureSlider (KnobControl& knob)
     label.setFont (compat::makeFont (painter_helpers::sansSerif (10.5f, juce::Font::bold)));
 }
 
-void VantrelSAudioProcessorEditor::attachSlider (const juce::String& parameterID, KnobControl& knob)
+void VantrelSAudioProcessorEditor::attachSlider (const juce::String& parameterID, juce::Slider& slider)
 {
     // An unknown ID leaves the knob unbound rather than failing.
     if (audioProcessor.parameters.getParameter (parameterID) == nullptr)
         return;
 
-    sliderAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-        audioProcessor.parameters, parameterID, knob.slider));
+    sliderAttachments.push_back (
+        std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (audioProcessor.parameters, parameterID, slider));
 }
 
 //==============================================================================
@@ -479,68 +533,41 @@ void VantrelSAudioProcessorEditor::resized()
     clearImageCaches();
 
     for (size_t i = 0; i < sectionRectangles.size(); ++i)
-        sectionRectangles[i] = sceneRect (sectionLayout[i]);
+        sectionRectangles[i] = SceneLayout::sections[i].toRectangle();
 
     // Every position is in scene units; the transform below does all the scaling.
-    struct KnobPlacement
-    {
-        KnobControl VantrelSAudioProcessorEditor::*knob;
-        int labelX, sliderX, labelY, labelWidth;
-    };
-
-    static constexpr KnobPlacement knobPlacements[] = {
-        { &VantrelSAudioProcessorEditor::inputGainKnob, 22, 67, 81, 166 },
-        { &VantrelSAudioProcessorEditor::driveKnob, 196, 241, 81, 167 },
-        { &VantrelSAudioProcessorEditor::spreadKnob, 371, 416, 81, 167 },
-        { &VantrelSAudioProcessorEditor::lowShelfFreqKnob, 9, 45, 201, 148 },
-        { &VantrelSAudioProcessorEditor::lowShelfGainKnob, 402, 438, 201, 148 },
-        { &VantrelSAudioProcessorEditor::lowMidFreqKnob, 9, 45, 271, 148 },
-        { &VantrelSAudioProcessorEditor::lowMidGainKnob, 402, 438, 271, 148 },
-        { &VantrelSAudioProcessorEditor::presenceFreqKnob, 9, 45, 341, 148 },
-        { &VantrelSAudioProcessorEditor::presenceGainKnob, 402, 438, 341, 148 },
-        { &VantrelSAudioProcessorEditor::airFreqKnob, 9, 45, 411, 148 },
-        { &VantrelSAudioProcessorEditor::airGainKnob, 402, 438, 411, 148 },
-        { &VantrelSAudioProcessorEditor::compThresholdKnob, 22, 111, 519, 254 },
-        { &VantrelSAudioProcessorEditor::gateThresholdKnob, 214, 242, 519, 132 },
-        { &VantrelSAudioProcessorEditor::compRatioKnob, 284, 373, 519, 254 },
-        { &VantrelSAudioProcessorEditor::compAttackKnob, 22, 111, 603, 254 },
-        { &VantrelSAudioProcessorEditor::compReleaseKnob, 284, 373, 603, 254 },
-        { &VantrelSAudioProcessorEditor::hpfFreqKnob, 22, 111, 711, 254 },
-        { &VantrelSAudioProcessorEditor::lpfFreqKnob, 284, 373, 711, 254 },
-        { &VantrelSAudioProcessorEditor::outputGainKnob, 210, 242, 831, 140 },
-    };
-
     std::vector<juce::Component*> sceneChildren;
 
-    for (const auto& placement : knobPlacements)
+    const auto place = [&sceneChildren] (juce::Component& child, juce::Rectangle<int> area)
     {
-        auto& knob = this->*placement.knob;
-        knob.label.setBounds (placement.labelX, placement.labelY, placement.labelWidth, knobLabelHeight);
-        knob.slider.setBounds (placement.sliderX, placement.labelY + knobLabelHeight, knobSliderWidth, knobSliderHeight);
-        sceneChildren.push_back (&knob.label);
-        sceneChildren.push_back (&knob.slider);
-    }
-
-    const std::pair<juce::Component*, juce::Rectangle<int>> placements[] = {
-        { &presetButton, { 382, 10, 156, 24 } },
-        { brandLink.get(), { 190, 11, 180, 18 } },
-        { &driveToggle, { 260, 151, 38, 14 } },
-        { eqDisplay.get(), { 155, 205, 249, 273 } },
-        { gainReductionMeter.get(), { 225, 625, 110, 37 } },
-        { &gateToggle, { 261, 598, 38, 14 } },
-        { filterDisplay.get(), { 195, 715, 170, 75 } },
-        { &hpfToggle, { 130, 781, 38, 14 } },
-        { &lpfToggle, { 392, 781, 38, 14 } },
-        { inputLevelMeter.get(), { 39, 849, 150, 48 } },
-        { outputLevelMeter.get(), { 371, 849, 150, 48 } },
-        { &presets->getMenu(), { 306, 40, 232, PresetMenuComponent::getHeightForItems (presets->getMenu().getItems()) } },
-        { &presets->getDeletePrompt(), { 0, 0, sceneWidthUnits, sceneHeightUnits } },
+        child.setBounds (area);
+        sceneChildren.push_back (&child);
     };
 
-    for (const auto& [child, bounds] : placements)
+    for (const auto& row : SceneLayout::knobs)
     {
-        child->setBounds (bounds);
-        sceneChildren.push_back (child);
+        auto& knob = this->*row.knob;
+        place (knob.label, { row.captionX, row.captionY, row.captionWidth, knobCaptionHeight });
+        place (knob.slider, { row.sliderX, row.captionY + knobCaptionHeight, knobSliderWidth, knobSliderHeight });
+    }
+
+    for (const auto& row : SceneLayout::toggles)
+        place (this->*row.toggle, row.area.toRectangle());
+
+    for (const auto& row : SceneLayout::instruments)
+        place (row.part (*this), row.area.toRectangle());
+
+    for (const auto& row : SceneLayout::header)
+        place (row.part (*this), row.area.toRectangle());
+
+    for (const auto& row : SceneLayout::presetOverlays)
+    {
+        auto area = row.area.toRectangle();
+
+        if (row.area.height == SceneLayout::asTallAsItsRows)
+            area.setHeight (PresetMenuComponent::getHeightForItems (presets->getMenu().getItems()));
+
+        place (row.part (*this), area);
     }
 
     // The menu and the prompt lie over everything else.

@@ -86,14 +86,15 @@ private:
     // A knob: a rotary slider with its caption. Not a component of its own; the editor adds both parts.
     struct KnobControl
     {
-        explicit KnobControl (const juce::String& caption);
-
         juce::Slider slider;
         juce::Label label;
     };
 
+    // Where every part of the window goes, and which parameter each control is attached to.
+    struct SceneLayout;
+
     void configureSlider (KnobControl&);
-    void attachSlider (const juce::String& parameterID, KnobControl&);
+    void attachSlider (const juce::String& parameterID, juce::Slider&);
     float getCurrentSceneScale() const noexcept;
     float getCacheImageScale() const;
     void clearImageCaches();
@@ -103,25 +104,25 @@ private:
     VantrelSAudioProcessor& audioProcessor;
     VantrelLookAndFeel lookAndFeel;
 
-    KnobControl inputGainKnob { "GAIN" };
-    KnobControl driveKnob { "DRIVE" };
-    KnobControl spreadKnob { "DEPTH" };
-    KnobControl lowShelfFreqKnob { "LOW FREQ" };
-    KnobControl lowShelfGainKnob { "LOW GAIN" };
-    KnobControl lowMidFreqKnob { "BODY FREQ" };
-    KnobControl lowMidGainKnob { "BODY GAIN" };
-    KnobControl presenceFreqKnob { "PRES FREQ" };
-    KnobControl presenceGainKnob { "PRES GAIN" };
-    KnobControl airFreqKnob { "AIR FREQ" };
-    KnobControl airGainKnob { "AIR GAIN" };
-    KnobControl gateThresholdKnob { "GATE" };
-    KnobControl compThresholdKnob { "THRESHOLD" };
-    KnobControl compRatioKnob { "RATIO" };
-    KnobControl compAttackKnob { "ATTACK" };
-    KnobControl compReleaseKnob { "RELEASE" };
-    KnobControl hpfFreqKnob { "HPF" };
-    KnobControl lpfFreqKnob { "LPF" };
-    KnobControl outputGainKnob { "OUTPUT" };
+    KnobControl inputGainKnob;
+    KnobControl driveKnob;
+    KnobControl spreadKnob;
+    KnobControl lowShelfFreqKnob;
+    KnobControl lowShelfGainKnob;
+    KnobControl lowMidFreqKnob;
+    KnobControl lowMidGainKnob;
+    KnobControl presenceFreqKnob;
+    KnobControl presenceGainKnob;
+    KnobControl airFreqKnob;
+    KnobControl airGainKnob;
+    KnobControl gateThresholdKnob;
+    KnobControl compThresholdKnob;
+    KnobControl compRatioKnob;
+    KnobControl compAttackKnob;
+    KnobControl compReleaseKnob;
+    KnobControl hpfFreqKnob;
+    KnobControl lpfFreqKnob;
+    KnobControl outputGainKnob;
 
     juce::ToggleButton driveToggle, hpfToggle, lpfToggle, gateToggle;
     juce::TextButton presetButton;
