@@ -107,24 +107,25 @@ void drawSection (juce::Graphics& g, juce::Rectangle<int> area, const juce::Stri
     const auto x = static_cast<float> (area.getX());
     const auto y = static_cast<float> (area.getY());
     const auto stripHeight = juce::jlimit (0, 25, area.getHeight());
-    const auto tw = static_cast<float> (juce::jmax (area.getWidth() - 56, 0));
-    const auto tx = x + 28.0f;
-    const auto yb = y + static_cast<float> (stripHeight) - 2.0f;
+    const auto underlineWidth = static_cast<float> (juce::jmax (area.getWidth() - 56, 0));
+    const auto underlineX = x + 28.0f;
+    const auto underlineY = y + static_cast<float> (stripHeight) - 2.0f;
 
     g.setColour (juce::Colours::black.withAlpha (juce::uint8 { 0x2E }));
-    g.fillRoundedRectangle ({ tx, yb + 1.0f, tw, 1.0f }, 0.5f);
+    g.fillRoundedRectangle ({ underlineX, underlineY + 1.0f, underlineWidth, 1.0f }, 0.5f);
 
-    auto underline = juce::ColourGradient (accent.withAlpha (juce::uint8 { 0x00 }), { tx, yb },
-                                           accent.darker (0.55f).withAlpha (juce::uint8 { 0x00 }), { tx + tw, yb }, false);
+    juce::ColourGradient underline (accent.withAlpha (juce::uint8 { 0x00 }), { underlineX, underlineY },
+                                    accent.darker (0.55f).withAlpha (juce::uint8 { 0x00 }),
+                                    { underlineX + underlineWidth, underlineY }, false);
     underline.addColour (0.12, accent.brighter (0.3f).withAlpha (juce::uint8 { 0x1A }));
     underline.addColour (0.28, accent.brighter (0.18f).withAlpha (juce::uint8 { 0x6B }));
     underline.addColour (0.56, accent.withAlpha (juce::uint8 { 0x4C }));
     underline.addColour (0.82, accent.darker (0.45f).withAlpha (juce::uint8 { 0x1F }));
     g.setGradientFill (underline);
-    g.fillRoundedRectangle ({ tx, yb, tw, 1.0f }, 0.5f);
+    g.fillRoundedRectangle ({ underlineX, underlineY, underlineWidth, 1.0f }, 0.5f);
 
     g.setColour (textColour.withAlpha (juce::uint8 { 0x0E }));
-    g.fillRoundedRectangle ({ tx, yb - 1.0f, tw, 1.0f }, 0.5f);
+    g.fillRoundedRectangle ({ underlineX, underlineY - 1.0f, underlineWidth, 1.0f }, 0.5f);
 
     drawEmbossedText (g, title, { area.getX() + 28, area.getY(), juce::jmax (area.getWidth() - 56, 0), stripHeight },
                       sansSerif (13.5f, juce::Font::bold), juce::Justification::centredLeft, textColour);

@@ -139,8 +139,8 @@ void drawEdgeSweep (juce::Graphics& g, const EdgeSweep& sweep, juce::Rectangle<f
     g.strokePath (path, roundedStroke (3.4f), juce::AffineTransform::translation (0.342f, 0.486f));
 
     const auto p = sweep.panelColour;
-    auto stroke = juce::ColourGradient (accent.brighter (sweep.k1).withAlpha (juce::uint8 { 0x00 }),
-                                        start.translated (-1.0f, 0.0f), p.withAlpha (juce::uint8 { 0x00 }), end, false);
+    juce::ColourGradient stroke (accent.brighter (sweep.k1).withAlpha (juce::uint8 { 0x00 }), start.translated (-1.0f, 0.0f),
+                                 p.withAlpha (juce::uint8 { 0x00 }), end, false);
     stroke.addColour (0.08, accent.brighter (sweep.k2).withAlpha (juce::uint8 { 0x42 }));
     stroke.addColour (0.24, accent.interpolatedWith (p, 0.16f).withAlpha (juce::uint8 { 0x5C }));
     stroke.addColour (0.56, accent.interpolatedWith (p, 0.48f).withAlpha (juce::uint8 { 0x29 }));
