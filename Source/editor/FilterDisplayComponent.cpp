@@ -5,6 +5,7 @@
 #include "PluginProcessor.h"
 #include "lookandfeel/PainterHelpers.h"
 #include "lookandfeel/Palette.h"
+#include "lookandfeel/Scene.h"
 
 #include <cmath>
 
@@ -205,7 +206,7 @@ void FilterDisplayComponent::drawRemovedBands (juce::Graphics& g, juce::Rectangl
 {
     const auto plotWidth = plot.getWidth();
     const auto plotHeight = plot.getHeight();
-    const auto hairline = 1.0f / juce::jmax (deviceScale, 1.0f);
+    const auto hairline = vantrel::devicePixelWidth (deviceScale);
 
     const auto drawRemovedBand = [&] (float left, float bandWidth)
     {

@@ -47,7 +47,7 @@ void drawGlass (juce::Graphics& g, juce::Rectangle<float> plotArea, juce::Point<
 {
     const auto plotWidth = plotArea.getWidth();
     const auto plotHeight = plotArea.getHeight();
-    const auto hairline = 1.0f / juce::jmax (deviceScale, 1.0f);
+    const auto hairline = devicePixelWidth (deviceScale);
     const auto left = plotArea.getX();
     const auto top = plotArea.getY();
 
@@ -247,8 +247,8 @@ void PlotDisplayComponent::drawFrameAndGrid (juce::Graphics& g) const
     g.reduceClipRegion (plotClip (plot));
 
     // Rules one device pixel wide, on the device's pixel grid, so the cached grid stays crisp.
-    const auto deviceScale = juce::jmax (getDeviceScale (*this), 1.0f);
-    const auto hairline = 1.0f / deviceScale;
+    const auto deviceScale = getDeviceScale (*this);
+    const auto hairline = devicePixelWidth (deviceScale);
 
     for (const auto& [frequency, major] : grid.frequencies)
     {

@@ -28,5 +28,7 @@ float snapToDevicePixel (float position, float deviceScale) noexcept
     return std::round (position * pixelsPerUnit) / pixelsPerUnit;
 }
 
+float devicePixelWidth (float deviceScale) noexcept { return 1.0f / juce::jmax (deviceScale, 1.0f); }
+
 float cachedImageScale (float deviceScale) noexcept { return juce::jlimit (1.0f, 3.0f, deviceScale); }
 } // namespace vantrel

@@ -24,6 +24,9 @@ float getDeviceScale (const juce::Component& component);
 // per unit the grid is the unit grid, so a rule drawn there never lands between pixels.
 float snapToDevicePixel (float position, float deviceScale) noexcept;
 
+// The width of one device pixel in units, for rules a pixel thin; a unit below one pixel per unit.
+float devicePixelWidth (float deviceScale) noexcept;
+
 // The resolution, in pixels per unit, of an image a component keeps of a layer it paints: its
 // device scale, limited to 1...3 (finer costs memory and rendering time and shows no difference).
 float cachedImageScale (float deviceScale) noexcept;

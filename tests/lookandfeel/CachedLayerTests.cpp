@@ -125,10 +125,21 @@ TEST (Scene, PositionsSnapToTheNearestDevicePixelHalvesAwayFromZero)
             << c.position << " at " << c.deviceScale;
 }
 
-TEST (Scene, CachedImagesAreRenderedAtOneToThreePixelsPerUnit)
+TEST (Scene, CachedImagesTakeOneToThreePixelsPerUnitAndAPixelIsAUnitAtMost)
 {
-    const std::pair<float, float> cases[] = { { 0.5f, 1.0f }, { 1.0f, 1.0f }, { 1.75f, 1.75f }, { 3.0f, 3.0f }, { 4.0f, 3.0f } };
+    struct Case
+    {
+        float deviceScale, imageScale, pixelWidth;
+    };
 
-    for (const auto& [deviceScale, imageScale] : cases)
-        EXPECT_FLOAT_EQ (vantrel::cachedImageScale (deviceScale), imageScale) << deviceScale;
+    const Case cases[] = {
+        { 0.5f, 1.0f, 1.0f },        { 1.0f, 1.0f, 1.0f },  { 1.75f, 1.75f, 1.0f / 1.75f },
+        { 3.0f, 3.0f, 1.0f / 3.0f }, { 4.0f, 3.0f, 0.25f },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_FLOAT_EQ (vantrel::cachedImageScale (c.deviceScale), c.imageScale) << c.deviceScale;
+        EXPECT_FLOAT_EQ (vantrel::devicePixelWidth (c.deviceScale), c.pixelWidth) << c.deviceScale;
+    }
 }
