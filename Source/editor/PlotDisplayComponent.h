@@ -12,7 +12,7 @@
 
 class VantrelSAudioProcessor;
 
-// What the equaliser and filter displays share: a framed plot on the analysers' logarithmic
+// What the equaliser and filter displays share: a framed plot on the analyser's logarithmic
 // frequency axis, with a grid behind it, the shared analyser's spectrum in it and a sheet of glass
 // over it; and handles that light up under the mouse and are dragged, each drag inside one host
 // change gesture of the parameters its handle sets. Every move over a handle, press, drag and

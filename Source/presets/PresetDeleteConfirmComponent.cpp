@@ -22,7 +22,7 @@ PresetDeleteConfirmComponent::PresetDeleteConfirmComponent()
     deleteButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0xFF6C2A2A));
     deleteButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xFF863030));
 
-    // The callbacks are looked up at click time: the editor replaces them for every prompt.
+    // The callbacks are looked up at click time: the preset controller replaces them for every prompt.
     cancelButton.onClick = [this]
     {
         if (onCancel)
