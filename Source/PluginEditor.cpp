@@ -1,6 +1,7 @@
 #include "PluginEditor.h"
 
 #include "ParameterIds.h"
+#include "ParameterTable.h"
 #include "editor/BrandLinkButton.h"
 #include "editor/EqDisplayComponent.h"
 #include "editor/FilterDisplayComponent.h"
@@ -9,75 +10,177 @@
 #include "editor/SignalLevelMeterComponent.h"
 #include "lookandfeel/PainterHelpers.h"
 #include "lookandfeel/Palette.h"
-#include "presets/PresetDeleteConfirmComponent.h"
+#include "presets/PresetController.h"
 #include "presets/PresetLibrary.h"
-#include "presets/PresetMenuComponent.h"
 
-#include <algorithm>
 #include <cmath>
-#include <optional>
+#include <iterator>
+#include <string_view>
 
 using namespace vantrel;
 namespace geometry = vantrel::editor_geometry;
 
 namespace
 {
-constexpr auto sceneWidthF = static_cast<float> (geometry::sceneWidthUnits);
-constexpr auto sceneHeightF = static_cast<float> (geometry::sceneHeightUnits);
-
-constexpr int backgroundScaleKeyBase = 140000;
-constexpr int overlayScaleKeyBase = 120000;
-
 const char* const makerWebPage = "https://dunmarle.com";
-
-// The section panels in scene units, in the order of editor_chrome::sectionTitles.
-constexpr int sectionLayout[editor_chrome::numSections][4] = {
-    { 10, 52, 540, 116 },  // input
-    { 10, 172, 540, 314 }, // equaliser
-    { 10, 490, 540, 188 }, // dynamics
-    { 10, 682, 540, 116 }, // filters
-    { 10, 802, 540, 112 }, // output
-};
 
 // Every knob slider has the same size; its caption sits in the 11 units above it.
 constexpr int knobSliderWidth = 76;
 constexpr int knobSliderHeight = 58;
-constexpr int knobLabelHeight = 11;
+constexpr int knobCaptionHeight = 11;
 
-// Knobs whose accent follows from their caption: the first word found picks it, so "THRESHOLD"
-// counts as a dynamics control and "GAIN" (no word) as an input control.
-juce::Colour accentForCaption (const juce::String& caption)
+// Whether the ID names a parameter of the table, and a switch or a number as asked.
+constexpr bool namesParameter (const char* id, bool asSwitch)
 {
-    struct Rule
-    {
-        const char* word;
-        juce::Colour accent;
-    };
-
-    const Rule rules[] = {
-        { "LOW", lowAccent },    { "BODY", lowMidAccent }, { "PRES", highMidAccent }, { "AIR", highAccent },
-        { "HPF", filterAccent }, { "LPF", filterAccent },  { "OUT", outputAccent },   { "GATE", dynAccent },
-        { "THRESH", dynAccent }, { "RATIO", dynAccent },   { "ATTACK", dynAccent },   { "RELEASE", dynAccent },
-    };
-
-    for (const auto& rule : rules)
-        if (caption.contains (rule.word))
-            return rule.accent;
-
-    return inputAccent;
+    const auto* parameter = findParameter (id);
+    return parameter != nullptr && parameter->isToggle() == asSwitch;
 }
 
-juce::Rectangle<int> sceneRect (const int (&r)[4]) { return { r[0], r[1], r[2], r[3] }; }
+template <typename Row, size_t numRows>
+constexpr bool allNameParameters (const Row (&rows)[numRows], bool asSwitches)
+{
+    for (const auto& row : rows)
+        if (! namesParameter (row.parameterId, asSwitches))
+            return false;
+
+    return true;
+}
+
+template <typename Row, size_t numRows>
+constexpr int countNaming (const Row (&rows)[numRows], std::string_view id)
+{
+    auto count = 0;
+
+    for (const auto& row : rows)
+        count += id == row.parameterId ? 1 : 0;
+
+    return count;
+}
+
+// Whether every parameter of the table is named by exactly one of the knob and toggle rows.
+template <typename KnobRows, typename ToggleRows>
+constexpr bool everyParameterNamedOnce (const KnobRows& knobs, const ToggleRows& toggles)
+{
+    for (const auto& parameter : parameterTable)
+        if (countNaming (knobs, parameter.id) + countNaming (toggles, parameter.id) != 1)
+            return false;
+
+    return true;
+}
 } // namespace
 
 //==============================================================================
-juce::AudioProcessorEditor* VantrelSAudioProcessor::createEditor() { return new VantrelSAudioProcessorEditor (*this); }
+// The window's layout on the scene, in scene units, and the one place it is written down: the
+// section panels, a row per knob and per switch with its parameter, and the place of every other
+// part of the window. Rows come in the order their controls are made and stacked.
+struct VantrelSAudioProcessorEditor::SceneLayout
+{
+    using Editor = VantrelSAudioProcessorEditor;
+
+    struct Area
+    {
+        int x, y, width, height;
+
+        juce::Rectangle<int> toRectangle() const noexcept { return { x, y, width, height }; }
+    };
+
+    struct KnobRow
+    {
+        KnobControl Editor::*knob;
+        const char* parameterId; // a number parameter
+        const char* caption;
+        const juce::Colour* accent; // of its arc and of its value box
+        bool anchoredAtDefault;     // the knob's arc starts from the parameter's default, not from its minimum
+        int captionX, sliderX, captionY, captionWidth;
+    };
+
+    struct ToggleRow
+    {
+        juce::ToggleButton Editor::*toggle;
+        const char* parameterId; // a switch
+        const juce::Colour* tick;
+        Area area;
+    };
+
+    struct PartRow
+    {
+        juce::Component& (*part) (Editor&);
+        const char* componentId;
+        Area area;
+    };
+
+    // In the order of editor_chrome::sectionTitles.
+    static constexpr Area sections[] = {
+        { 10, 52, 540, 116 },  // input
+        { 10, 172, 540, 314 }, // equaliser
+        { 10, 490, 540, 188 }, // dynamics
+        { 10, 682, 540, 116 }, // filters
+        { 10, 802, 540, 112 }, // output
+    };
+
+    static constexpr KnobRow knobs[] = {
+        { &Editor::inputGainKnob, ParameterIds::inputGain, "GAIN", &inputAccent, true, 22, 67, 81, 166 },
+        { &Editor::driveKnob, ParameterIds::driveAmount, "DRIVE", &inputAccent, true, 196, 241, 81, 167 },
+        { &Editor::spreadKnob, ParameterIds::spread, "DEPTH", &inputAccent, false, 371, 416, 81, 167 },
+        { &Editor::lowShelfFreqKnob, ParameterIds::lowShelfFreq, "LOW FREQ", &lowAccent, true, 9, 45, 201, 148 },
+        { &Editor::lowShelfGainKnob, ParameterIds::lowShelfGain, "LOW GAIN", &lowAccent, true, 402, 438, 201, 148 },
+        { &Editor::lowMidFreqKnob, ParameterIds::lowMidFreq, "BODY FREQ", &lowMidAccent, true, 9, 45, 271, 148 },
+        { &Editor::lowMidGainKnob, ParameterIds::lowMidGain, "BODY GAIN", &lowMidAccent, true, 402, 438, 271, 148 },
+        { &Editor::presenceFreqKnob, ParameterIds::presenceFreq, "PRES FREQ", &highMidAccent, true, 9, 45, 341, 148 },
+        { &Editor::presenceGainKnob, ParameterIds::presenceGain, "PRES GAIN", &highMidAccent, true, 402, 438, 341, 148 },
+        { &Editor::airFreqKnob, ParameterIds::airFreq, "AIR FREQ", &highAccent, true, 9, 45, 411, 148 },
+        { &Editor::airGainKnob, ParameterIds::airGain, "AIR GAIN", &highAccent, true, 402, 438, 411, 148 },
+        { &Editor::gateThresholdKnob, ParameterIds::gateThreshold, "GATE", &dynAccent, false, 214, 242, 519, 132 },
+        { &Editor::compThresholdKnob, ParameterIds::compThreshold, "THRESHOLD", &dynAccent, false, 22, 111, 519, 254 },
+        { &Editor::compRatioKnob, ParameterIds::compRatio, "RATIO", &dynAccent, false, 284, 373, 519, 254 },
+        { &Editor::compAttackKnob, ParameterIds::compAttack, "ATTACK", &dynAccent, false, 22, 111, 603, 254 },
+        { &Editor::compReleaseKnob, ParameterIds::compRelease, "RELEASE", &dynAccent, false, 284, 373, 603, 254 },
+        { &Editor::hpfFreqKnob, ParameterIds::hpfFreq, "HPF", &filterAccent, false, 22, 111, 711, 254 },
+        { &Editor::lpfFreqKnob, ParameterIds::lpfFreq, "LPF", &filterAccent, false, 284, 373, 711, 254 },
+        { &Editor::outputGainKnob, ParameterIds::outputGain, "OUTPUT", &outputAccent, true, 210, 242, 831, 140 },
+    };
+
+    static constexpr ToggleRow toggles[] = {
+        { &Editor::driveToggle, ParameterIds::driveEnabled, &inputAccent, { 260, 151, 38, 14 } },
+        { &Editor::gateToggle, ParameterIds::gateEnabled, &dynAccent, { 261, 598, 38, 14 } },
+        { &Editor::hpfToggle, ParameterIds::hpfEnabled, &filterAccent, { 130, 781, 38, 14 } },
+        { &Editor::lpfToggle, ParameterIds::lpfEnabled, &filterAccent, { 392, 781, 38, 14 } },
+    };
+
+    // The displays and meters, made and stacked before the controls.
+    static constexpr PartRow instruments[] = {
+        { [] (Editor& e) -> juce::Component& { return *e.eqDisplay; }, "eqDisplay", { 155, 205, 249, 273 } },
+        { [] (Editor& e) -> juce::Component& { return *e.filterDisplay; }, "filterDisplay", { 195, 715, 170, 75 } },
+        { [] (Editor& e) -> juce::Component& { return *e.gainReductionMeter; }, "gainReductionMeter", { 225, 625, 110, 37 } },
+        { [] (Editor& e) -> juce::Component& { return *e.inputLevelMeter; }, "inputLevelMeter", { 39, 849, 150, 48 } },
+        { [] (Editor& e) -> juce::Component& { return *e.outputLevelMeter; }, "outputLevelMeter", { 371, 849, 150, 48 } },
+    };
+
+    // The header's parts, stacked after the controls.
+    static constexpr PartRow header[] = {
+        { [] (Editor& e) -> juce::Component& { return e.presetButton; }, "presetButton", { 382, 10, 156, 24 } },
+        { [] (Editor& e) -> juce::Component& { return *e.brandLink; }, "brandLink", { 190, 11, 180, 18 } },
+    };
+
+    // The preset menu (as tall as its rows) and the delete prompt, hidden until used and stacked
+    // over everything else.
+    static constexpr int asTallAsItsRows = -1;
+
+    static constexpr PartRow presetOverlays[] = {
+        { [] (Editor& e) -> juce::Component& { return e.presets->getMenu(); }, "presetMenu", { 306, 40, 232, asTallAsItsRows } },
+        { [] (Editor& e) -> juce::Component& { return e.presets->getDeletePrompt(); },
+          "deleteConfirm",
+          { 0, 0, sceneWidthUnits, sceneHeightUnits } },
+    };
+
+    static_assert (allNameParameters (knobs, false), "a knob turns a number parameter");
+    static_assert (allNameParameters (toggles, true), "a toggle flips a switch parameter");
+    static_assert (everyParameterNamedOnce (knobs, toggles), "every parameter has exactly one control in the window");
+    static_assert (std::size (sections) == editor_chrome::numSections, "a rectangle for every section panel");
+};
 
 //==============================================================================
-VantrelSAudioProcessorEditor::KnobControl::KnobControl (const juce::String& caption)
-{
-    label.setText (caption, juce::dontSendNotification);
-}
+juce::AudioProcessorEditor* VantrelSAudioProcessor::createEditor() { return new VantrelSAudioProcessorEditor (*this); }
 
 //==============================================================================
 VantrelSAudioProcessorEditor::VantrelSAudioProcessorEditor (VantrelSAudioProcessor& p)
@@ -94,7 +197,6 @@ VantrelSAudioProcessorEditor::VantrelSAudioProcessorEditor (VantrelSAudioProcess
                                                             const juce::File& presetFolderToUse)
     : juce::AudioProcessorEditor (p)
     , audioProcessor (p)
-    , presetFolder (presetFolderToUse)
     , displayListSource (std::move (displays))
 {
     setLookAndFeel (&lookAndFeel);
@@ -119,88 +221,32 @@ VantrelSAudioProcessorEditor::VantrelSAudioProcessorEditor (VantrelSAudioProcess
     // metal), so the face must be painted behind them. Marked opaque, they would leave holes in it
     // whenever the scene is shown at exactly its own size: the children are then untransformed,
     // and the framework skips painting a parent under an untransformed opaque child.
-    const std::pair<juce::Component*, const char*> timedChildren[] = {
-        { eqDisplay.get(), "eqDisplay" },
-        { filterDisplay.get(), "filterDisplay" },
-        { gainReductionMeter.get(), "gainReductionMeter" },
-        { inputLevelMeter.get(), "inputLevelMeter" },
-        { outputLevelMeter.get(), "outputLevelMeter" },
-    };
-
-    for (const auto& [child, id] : timedChildren)
+    for (const auto& row : SceneLayout::instruments)
     {
-        child->setOpaque (false);
-        child->setComponentID (id);
-        addAndMakeVisible (child);
+        auto& instrument = row.part (*this);
+        instrument.setOpaque (false);
+        instrument.setComponentID (row.componentId);
+        addAndMakeVisible (instrument);
     }
 
-    // Knob, parameter, and the accent and anchor of those that do not take them from their caption.
-    struct KnobSetup
+    for (const auto& row : SceneLayout::knobs)
     {
-        KnobControl VantrelSAudioProcessorEditor::*knob;
-        const char* parameterId;
-        std::optional<juce::Colour> accent;
-        std::optional<double> anchor; // the value the knob's arc starts from
-    };
-
-    const KnobSetup knobSetups[] = {
-        { &VantrelSAudioProcessorEditor::inputGainKnob, ParameterIds::inputGain, {}, 0.0 },
-        { &VantrelSAudioProcessorEditor::driveKnob, ParameterIds::driveAmount, {}, 0.0 },
-        { &VantrelSAudioProcessorEditor::spreadKnob, ParameterIds::spread, {}, {} },
-        { &VantrelSAudioProcessorEditor::lowShelfFreqKnob, ParameterIds::lowShelfFreq, lowAccent, 80.0 },
-        { &VantrelSAudioProcessorEditor::lowShelfGainKnob, ParameterIds::lowShelfGain, lowAccent, 0.0 },
-        { &VantrelSAudioProcessorEditor::lowMidFreqKnob, ParameterIds::lowMidFreq, lowMidAccent, 420.0 },
-        { &VantrelSAudioProcessorEditor::lowMidGainKnob, ParameterIds::lowMidGain, lowMidAccent, 0.0 },
-        { &VantrelSAudioProcessorEditor::presenceFreqKnob, ParameterIds::presenceFreq, highMidAccent, 2500.0 },
-        { &VantrelSAudioProcessorEditor::presenceGainKnob, ParameterIds::presenceGain, highMidAccent, 0.0 },
-        { &VantrelSAudioProcessorEditor::airFreqKnob, ParameterIds::airFreq, highAccent, 12000.0 },
-        { &VantrelSAudioProcessorEditor::airGainKnob, ParameterIds::airGain, highAccent, 0.0 },
-        { &VantrelSAudioProcessorEditor::gateThresholdKnob, ParameterIds::gateThreshold, {}, {} },
-        { &VantrelSAudioProcessorEditor::compThresholdKnob, ParameterIds::compThreshold, {}, {} },
-        { &VantrelSAudioProcessorEditor::compRatioKnob, ParameterIds::compRatio, {}, {} },
-        { &VantrelSAudioProcessorEditor::compAttackKnob, ParameterIds::compAttack, {}, {} },
-        { &VantrelSAudioProcessorEditor::compReleaseKnob, ParameterIds::compRelease, {}, {} },
-        { &VantrelSAudioProcessorEditor::hpfFreqKnob, ParameterIds::hpfFreq, filterAccent, {} },
-        { &VantrelSAudioProcessorEditor::lpfFreqKnob, ParameterIds::lpfFreq, filterAccent, {} },
-        { &VantrelSAudioProcessorEditor::outputGainKnob, ParameterIds::outputGain, outputAccent, 0.0 },
-    };
-
-    for (const auto& setup : knobSetups)
-    {
-        auto& knob = this->*setup.knob;
+        auto& knob = this->*row.knob;
+        knob.label.setText (row.caption, juce::dontSendNotification);
         configureSlider (knob);
-        knob.slider.setComponentID (setup.parameterId);
+        knob.slider.setComponentID (row.parameterId);
         addAndMakeVisible (knob.slider);
         addAndMakeVisible (knob.label);
     }
 
-    struct ToggleSetup
+    for (const auto& row : SceneLayout::toggles)
     {
-        juce::ToggleButton& button;
-        const char* parameterId;
-        juce::Colour tick;
-    };
-
-    const ToggleSetup toggleSetups[] = {
-        { driveToggle, ParameterIds::driveEnabled, inputAccent },
-        { gateToggle, ParameterIds::gateEnabled, dynAccent },
-        { hpfToggle, ParameterIds::hpfEnabled, filterAccent },
-        { lpfToggle, ParameterIds::lpfEnabled, filterAccent },
-    };
-
-    for (const auto& setup : toggleSetups)
-    {
-        setup.button.setButtonText ("IN");
-        setup.button.setLookAndFeel (&lookAndFeel);
-    }
-
-    for (const auto& setup : toggleSetups)
-        setup.button.setColour (juce::ToggleButton::tickColourId, setup.tick);
-
-    for (const auto& setup : toggleSetups)
-    {
-        setup.button.setComponentID (setup.parameterId);
-        addAndMakeVisible (setup.button);
+        auto& toggle = this->*row.toggle;
+        toggle.setButtonText ("IN");
+        toggle.setLookAndFeel (&lookAndFeel);
+        toggle.setColour (juce::ToggleButton::tickColourId, *row.tick);
+        toggle.setComponentID (row.parameterId);
+        addAndMakeVisible (toggle);
     }
 
     // The preset button shows the metal behind it and only opens and closes the menu.
@@ -209,71 +255,45 @@ VantrelSAudioProcessorEditor::VantrelSAudioProcessorEditor (VantrelSAudioProcess
     presetButton.setColour (juce::TextButton::buttonOnColourId, juce::Colours::transparentBlack);
     presetButton.setColour (juce::TextButton::textColourOffId, textColour);
     presetButton.setColour (juce::TextButton::textColourOnId, textColour);
-    presetButton.onClick = [this] { showPresetMenu(); };
-    presetButton.setComponentID ("presetButton");
-    addAndMakeVisible (presetButton);
 
     brandLink = std::make_unique<BrandLinkButton>();
     brandLink->setWantsKeyboardFocus (false);
     brandLink->setRepaintsOnMouseActivity (true);
     brandLink->setMouseCursor (juce::MouseCursor::PointingHandCursor);
     brandLink->onClick = [] { juce::ignoreUnused (juce::URL (makerWebPage).launchInDefaultBrowser()); };
-    brandLink->setComponentID ("brandLink");
-    addAndMakeVisible (*brandLink);
 
-    presetMenu = std::make_unique<PresetMenuComponent>();
-    presetMenu->setComponentID ("presetMenu");
-    addChildComponent (*presetMenu);
-
-    deleteConfirm = std::make_unique<PresetDeleteConfirmComponent>();
-    deleteConfirm->setComponentID ("deleteConfirm");
-    addChildComponent (*deleteConfirm);
-
-    // The framework's own windows (menus, warnings, the file browser) take the editor's colours.
-    const auto text = textColour;
-    const std::pair<int, juce::Colour> windowColours[] = {
-        { juce::PopupMenu::backgroundColourId, canvasColour },
-        { juce::PopupMenu::textColourId, text },
-        { juce::PopupMenu::highlightedBackgroundColourId, text.withAlpha (static_cast<juce::uint8> (0x24)) },
-        { juce::PopupMenu::highlightedTextColourId, text },
-        { juce::AlertWindow::backgroundColourId, canvasColour },
-        { juce::AlertWindow::textColourId, text },
-        { juce::AlertWindow::outlineColourId, text.withAlpha (static_cast<juce::uint8> (0x3D)) },
-        { juce::DirectoryContentsDisplayComponent::highlightColourId, text.withAlpha (static_cast<juce::uint8> (0x24)) },
-        { juce::DirectoryContentsDisplayComponent::textColourId, text.withAlpha (static_cast<juce::uint8> (0xEB)) },
-        { juce::DirectoryContentsDisplayComponent::highlightedTextColourId, text },
-        { juce::FileBrowserComponent::currentPathBoxBackgroundColourId, canvasColour },
-        { juce::FileBrowserComponent::currentPathBoxTextColourId, text },
-        { juce::FileBrowserComponent::currentPathBoxArrowColourId, text.withAlpha (static_cast<juce::uint8> (0xD9)) },
-        { juce::FileBrowserComponent::filenameBoxBackgroundColourId, canvasColour },
-        { juce::FileBrowserComponent::filenameBoxTextColourId, text },
-    };
-
-    for (const auto& [id, colour] : windowColours)
-        lookAndFeel.setColour (id, colour);
-
-    for (const auto& setup : knobSetups)
-        attachSlider (setup.parameterId, this->*setup.knob);
-
-    for (const auto& setup : knobSetups)
-        if (setup.anchor.has_value())
-            (this->*setup.knob).slider.getProperties().set ("anchorValue", *setup.anchor);
-
-    // The value boxes read the accent from their slider, so this also colours them.
-    for (const auto& setup : knobSetups)
+    for (const auto& row : SceneLayout::header)
     {
-        auto& knob = this->*setup.knob;
-        knob.slider.setColour (juce::Slider::thumbColourId, setup.accent.value_or (accentForCaption (knob.label.getText())));
+        auto& part = row.part (*this);
+        part.setComponentID (row.componentId);
+        addAndMakeVisible (part);
     }
 
-    for (const auto& setup : toggleSetups)
-        if (audioProcessor.parameters.getParameter (setup.parameterId) != nullptr)
-            buttonAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-                audioProcessor.parameters, setup.parameterId, setup.button));
+    for (const auto& row : SceneLayout::knobs)
+    {
+        auto& slider = (this->*row.knob).slider;
+        attachSlider (row.parameterId, slider);
 
-    // Reading the library also restores the preset the host project was last using.
-    presetLibrary = std::make_unique<presets::PresetLibrary> (audioProcessor, presetFolder);
-    updatePresetButtonText();
+        if (row.anchoredAtDefault)
+            slider.getProperties().set ("anchorValue", static_cast<double> (findParameter (row.parameterId)->defaultValue));
+
+        // The value box reads the accent from its slider, so this also colours it.
+        slider.setColour (juce::Slider::thumbColourId, *row.accent);
+    }
+
+    for (const auto& row : SceneLayout::toggles)
+        if (audioProcessor.parameters.getParameter (row.parameterId) != nullptr)
+            buttonAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
+                audioProcessor.parameters, row.parameterId, this->*row.toggle));
+
+    presets = std::make_unique<PresetController> (audioProcessor, presetFolderToUse, *this, presetButton, lookAndFeel);
+
+    for (const auto& row : SceneLayout::presetOverlays)
+    {
+        auto& overlay = row.part (*this);
+        overlay.setComponentID (row.componentId);
+        addChildComponent (overlay);
+    }
 
     setOpaque (true);
     setResizable (false, false);
@@ -285,7 +305,7 @@ VantrelSAudioProcessorEditor::VantrelSAudioProcessorEditor (VantrelSAudioProcess
 
     // Start at the scene's own size, so that a window that cannot be fitted (no display is known)
     // is still laid out.
-    setSize (geometry::sceneWidthUnits, geometry::sceneHeightUnits);
+    setSize (sceneWidthUnits, sceneHeightUnits);
 
     syncEditorSizeToDisplayFit (true);
     updateAnalyserActiveState();
@@ -299,27 +319,22 @@ VantrelSAudioProcessorEditor::~VantrelSAudioProcessorEditor()
     updateGainReductionMeterActiveState();
 
     cancelPendingUpdate();
-    closeTransientWindows();
+    presets->shutDown();
 
-    presetButton.onClick = nullptr;
     brandLink->onClick = nullptr;
 
     sliderAttachments.clear();
     buttonAttachments.clear();
 
-    for (auto* knob :
-         { &inputGainKnob, &driveKnob, &spreadKnob, &lowShelfFreqKnob, &lowShelfGainKnob, &lowMidFreqKnob, &lowMidGainKnob,
-           &presenceFreqKnob, &presenceGainKnob, &airFreqKnob, &airGainKnob, &gateThresholdKnob, &compThresholdKnob,
-           &compRatioKnob, &compAttackKnob, &compReleaseKnob, &hpfFreqKnob, &lpfFreqKnob, &outputGainKnob })
-        knob->slider.setLookAndFeel (nullptr);
+    for (const auto& row : SceneLayout::knobs)
+        (this->*row.knob).slider.setLookAndFeel (nullptr);
 
-    for (auto* toggle : { &driveToggle, &hpfToggle, &lpfToggle, &gateToggle })
-        toggle->setLookAndFeel (nullptr);
+    for (const auto& row : SceneLayout::toggles)
+        (this->*row.toggle).setLookAndFeel (nullptr);
 
     // Children first, the model they point to last.
     brandLink.reset();
-    deleteConfirm.reset();
-    presetMenu.reset();
+    presets.reset();
     outputLevelMeter.reset();
     inputLevelMeter.reset();
     gainReductionMeter.reset();
@@ -349,209 +364,22 @@ void VantrelSAudioProcessorEditor::configureSlider (KnobControl& knob)
     label.setFont (compat::makeFont (painter_helpers::sansSerif (10.5f, juce::Font::bold)));
 }
 
-void VantrelSAudioProcessorEditor::attachSlider (const juce::String& parameterID, KnobControl& knob)
+void VantrelSAudioProcessorEditor::attachSlider (const juce::String& parameterID, juce::Slider& slider)
 {
     // An unknown ID leaves the knob unbound rather than failing.
     if (audioProcessor.parameters.getParameter (parameterID) == nullptr)
         return;
 
-    sliderAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-        audioProcessor.parameters, parameterID, knob.slider));
+    sliderAttachments.push_back (
+        std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (audioProcessor.parameters, parameterID, slider));
 }
 
 //==============================================================================
 void VantrelSAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
 {
-    if (deleteConfirm != nullptr && deleteConfirm->isVisible())
-        return;
-
-    if (presetMenu == nullptr || ! presetMenu->isVisible())
-        return;
-
     const auto scale = juce::jmax (getCurrentSceneScale(), 0.001f);
     const auto scenePosition = (event.position - getInterfaceOrigin()) / scale;
-    const juce::Point<int> p (juce::roundToInt (scenePosition.x), juce::roundToInt (scenePosition.y));
-
-    // The button's own click toggles the menu; a click inside the menu is the menu's.
-    if (presetButton.getBounds().contains (p) || presetMenu->getBounds().contains (p))
-        return;
-
-    presetMenu->setVisible (false);
-}
-
-void VantrelSAudioProcessorEditor::showPresetMenu()
-{
-    if (presetMenu->isVisible())
-    {
-        hidePresetMenu();
-        return;
-    }
-
-    const auto& library = *presetLibrary;
-    std::vector<PresetMenuComponent::Item> rows;
-    rows.push_back (
-        { presets::defaultPresetName, true, library.isCurrentPreset ({}), false, [this] { loadDefaultPresetFromMenu(); } });
-
-    for (const auto& entry : library.getPresetEntries())
-    {
-        if (entry.isBuiltInDefault)
-            continue;
-
-        rows.push_back ({ entry.name, true, library.isCurrentPreset (entry.file), false,
-                          [this, file = entry.file] { loadPresetFromMenu (file); } });
-    }
-
-    rows.push_back ({ {}, false, false, true, {} });
-    rows.push_back ({ "Save as Preset...", true, false, false, [this] { savePresetAs(); } });
-
-    // Only a file that really is one of our presets may be deleted: the current path comes from
-    // the host project, which could name any file.
-    rows.push_back ({ "Delete Preset", library.canDeleteCurrentPreset(), false, false, [this] { showDeletePresetPrompt(); } });
-
-    presetMenu->setItems (std::move (rows));
-    resized();
-    presetMenu->setVisible (true);
-    presetMenu->toFront (false);
-}
-
-void VantrelSAudioProcessorEditor::hidePresetMenu()
-{
-    if (presetMenu != nullptr)
-        presetMenu->setVisible (false);
-}
-
-void VantrelSAudioProcessorEditor::updatePresetButtonText()
-{
-    const auto text = presetLibrary->getPresetButtonText();
-
-    if (presetButton.getButtonText() != text)
-        presetButton.setButtonText (text);
-}
-
-void VantrelSAudioProcessorEditor::loadDefaultPresetFromMenu()
-{
-    // Hidden first: the rows (and this action with them) belong to the menu.
-    hidePresetMenu();
-    presetLibrary->loadDefaultPreset();
-    updatePresetButtonText();
-}
-
-void VantrelSAudioProcessorEditor::loadPresetFromMenu (const juce::File& presetFile)
-{
-    hidePresetMenu();
-
-    // A file that is gone or no preset of ours changes nothing.
-    presetLibrary->loadPreset (presetFile);
-    updatePresetButtonText();
-}
-
-void VantrelSAudioProcessorEditor::savePresetAs()
-{
-    hidePresetMenu();
-
-    // Replacing the chooser closes a dialog that is still open: there is only ever one.
-    fileChooser =
-        std::make_unique<juce::FileChooser> ("Save Preset", presetLibrary->getProposedSaveFile(), "*.v", true, false, this);
-
-    const auto chooserFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                              | juce::FileBrowserComponent::warnAboutOverwriting;
-
-    // The dialog may answer after the window has closed, or while it is closing.
-    fileChooser->launchAsync (
-        chooserFlags,
-        [safeThis = juce::Component::SafePointer<VantrelSAudioProcessorEditor> (this)] (const juce::FileChooser& chooser)
-        {
-            auto* editor = safeThis.getComponent();
-
-            if (editor == nullptr || editor->closingTransientWindows || editor->tearingDown)
-                return;
-
-            for (const auto& result : chooser.getURLResults())
-            {
-                if (! result.isLocalFile())
-                    continue;
-
-                if (const auto file = result.getLocalFile(); file.getFullPathName().isNotEmpty())
-                {
-                    editor->presetLibrary->savePresetToFile (file, true);
-                    editor->updatePresetButtonText();
-                }
-
-                break;
-            }
-
-            // The framework hands over a callback it no longer holds, so the chooser may go now;
-            // `chooser` is not touched after this.
-            if (editor->fileChooser.get() == &chooser)
-                editor->fileChooser.reset();
-        });
-}
-
-void VantrelSAudioProcessorEditor::showDeletePresetPrompt()
-{
-    hidePresetMenu();
-
-    if (deleteConfirm == nullptr || ! presetLibrary->canDeleteCurrentPreset())
-        return;
-
-    const auto file = presetLibrary->getCurrentPresetFile();
-    const auto name = presetLibrary->getCurrentPresetName();
-
-    deleteConfirm->titleLabel.setText ("Delete Preset", juce::dontSendNotification);
-    deleteConfirm->messageLabel.setText ("Delete '" + name + "'?\nThis action cannot be undone.", juce::dontSendNotification);
-    deleteConfirm->onConfirm = [this, file] { confirmPresetDeletion (file); };
-    deleteConfirm->onCancel = [this] { deleteConfirm->setVisible (false); };
-
-    deleteConfirm->setVisible (true);
-    deleteConfirm->toFront (true);
-}
-
-void VantrelSAudioProcessorEditor::confirmPresetDeletion (const juce::File& presetFile)
-{
-    deleteConfirm->setVisible (false);
-
-    // The library refuses anything that is not (any more) one of our presets; the list and the
-    // current preset then stay as they are.
-    if (! presetLibrary->deletePreset (presetFile))
-    {
-        showWarningMessage ("Delete Failed", "The preset could not be deleted.");
-        return;
-    }
-
-    updatePresetButtonText();
-}
-
-void VantrelSAudioProcessorEditor::showWarningMessage (const juce::String& title, const juce::String& message)
-{
-    auto window = std::make_unique<juce::AlertWindow> (title, message, juce::MessageBoxIconType::WarningIcon, this);
-    window->setLookAndFeel (&lookAndFeel);
-    window->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
-
-    auto* shown = window.get();
-    alertWindows.push_back (std::move (window));
-
-    // The editor owns the window, so the framework must not delete it; the callback may come after
-    // the editor has gone.
-    shown->enterModalState (
-        true,
-        juce::ModalCallbackFunction::create (
-            [safeThis = juce::Component::SafePointer<VantrelSAudioProcessorEditor> (this),
-             safeWindow = juce::Component::SafePointer<juce::AlertWindow> (shown)] (int)
-            {
-                if (safeThis == nullptr || safeWindow == nullptr || safeThis->closingTransientWindows || safeThis->tearingDown)
-                    return;
-
-                auto& windows = safeThis->alertWindows;
-                const auto found = std::find_if (windows.begin(), windows.end(),
-                                                 [&] (const auto& w) { return w.get() == safeWindow.getComponent(); });
-
-                if (found != windows.end())
-                {
-                    (*found)->setLookAndFeel (nullptr);
-                    windows.erase (found);
-                }
-            }),
-        false);
+    presets->windowClicked ({ juce::roundToInt (scenePosition.x), juce::roundToInt (scenePosition.y) });
 }
 
 //==============================================================================
@@ -588,38 +416,11 @@ void VantrelSAudioProcessorEditor::handleAsyncUpdate()
 
 void VantrelSAudioProcessorEditor::closeTransientWindows()
 {
-    if (closingTransientWindows)
-        return;
-
-    const juce::ScopedValueSetter<bool> closing (closingTransientWindows, true);
-
-    if (presetMenu != nullptr)
-        presetMenu->setVisible (false);
-
-    if (deleteConfirm != nullptr)
-        deleteConfirm->setVisible (false);
-
-    if (presetMenu != nullptr)
-        presetMenu->clearItems();
-
-    if (deleteConfirm != nullptr)
-    {
-        deleteConfirm->onConfirm = nullptr;
-        deleteConfirm->onCancel = nullptr;
-    }
-
-    // Destroying the chooser closes a save dialog that is still open.
-    fileChooser.reset();
-
-    for (auto& window : alertWindows)
-    {
-        window->setLookAndFeel (nullptr);
-        window->exitModalState (0);
-    }
-
-    while (! alertWindows.empty())
-        alertWindows.pop_back();
+    if (presets != nullptr)
+        presets->closeTransientWindows();
 }
+
+bool VantrelSAudioProcessorEditor::isSaveDialogOpen() const noexcept { return presets != nullptr && presets->isSaveDialogOpen(); }
 
 //==============================================================================
 void VantrelSAudioProcessorEditor::visibilityChanged()
@@ -721,17 +522,9 @@ float VantrelSAudioProcessorEditor::getCurrentSceneScale() const noexcept
     return geometry::sceneScaleForSize (getWidth(), getHeight(), interfaceScale);
 }
 
-float VantrelSAudioProcessorEditor::getDeviceScale() const
-{
-    const auto* peer = getPeer();
-    const auto platformScale = peer != nullptr ? static_cast<float> (peer->getPlatformScaleFactor())
-                                               : juce::Desktop::getInstance().getGlobalScaleFactor();
-    return juce::Component::getApproximateScaleFactorForComponent (this) * platformScale;
-}
-
 juce::Point<float> VantrelSAudioProcessorEditor::getInterfaceOrigin() const
 {
-    return geometry::interfaceOrigin (getWidth(), getHeight(), getCurrentSceneScale(), getDeviceScale());
+    return geometry::interfaceOrigin (getWidth(), getHeight(), getCurrentSceneScale(), vantrel::getDeviceScale (*this));
 }
 
 void VantrelSAudioProcessorEditor::resized()
@@ -740,73 +533,46 @@ void VantrelSAudioProcessorEditor::resized()
     clearImageCaches();
 
     for (size_t i = 0; i < sectionRectangles.size(); ++i)
-        sectionRectangles[i] = sceneRect (sectionLayout[i]);
+        sectionRectangles[i] = SceneLayout::sections[i].toRectangle();
 
     // Every position is in scene units; the transform below does all the scaling.
-    struct KnobPlacement
-    {
-        KnobControl VantrelSAudioProcessorEditor::*knob;
-        int labelX, sliderX, labelY, labelWidth;
-    };
-
-    static constexpr KnobPlacement knobPlacements[] = {
-        { &VantrelSAudioProcessorEditor::inputGainKnob, 22, 67, 81, 166 },
-        { &VantrelSAudioProcessorEditor::driveKnob, 196, 241, 81, 167 },
-        { &VantrelSAudioProcessorEditor::spreadKnob, 371, 416, 81, 167 },
-        { &VantrelSAudioProcessorEditor::lowShelfFreqKnob, 9, 45, 201, 148 },
-        { &VantrelSAudioProcessorEditor::lowShelfGainKnob, 402, 438, 201, 148 },
-        { &VantrelSAudioProcessorEditor::lowMidFreqKnob, 9, 45, 271, 148 },
-        { &VantrelSAudioProcessorEditor::lowMidGainKnob, 402, 438, 271, 148 },
-        { &VantrelSAudioProcessorEditor::presenceFreqKnob, 9, 45, 341, 148 },
-        { &VantrelSAudioProcessorEditor::presenceGainKnob, 402, 438, 341, 148 },
-        { &VantrelSAudioProcessorEditor::airFreqKnob, 9, 45, 411, 148 },
-        { &VantrelSAudioProcessorEditor::airGainKnob, 402, 438, 411, 148 },
-        { &VantrelSAudioProcessorEditor::compThresholdKnob, 22, 111, 519, 254 },
-        { &VantrelSAudioProcessorEditor::gateThresholdKnob, 214, 242, 519, 132 },
-        { &VantrelSAudioProcessorEditor::compRatioKnob, 284, 373, 519, 254 },
-        { &VantrelSAudioProcessorEditor::compAttackKnob, 22, 111, 603, 254 },
-        { &VantrelSAudioProcessorEditor::compReleaseKnob, 284, 373, 603, 254 },
-        { &VantrelSAudioProcessorEditor::hpfFreqKnob, 22, 111, 711, 254 },
-        { &VantrelSAudioProcessorEditor::lpfFreqKnob, 284, 373, 711, 254 },
-        { &VantrelSAudioProcessorEditor::outputGainKnob, 210, 242, 831, 140 },
-    };
-
     std::vector<juce::Component*> sceneChildren;
 
-    for (const auto& placement : knobPlacements)
+    const auto place = [&sceneChildren] (juce::Component& child, juce::Rectangle<int> area)
     {
-        auto& knob = this->*placement.knob;
-        knob.label.setBounds (placement.labelX, placement.labelY, placement.labelWidth, knobLabelHeight);
-        knob.slider.setBounds (placement.sliderX, placement.labelY + knobLabelHeight, knobSliderWidth, knobSliderHeight);
-        sceneChildren.push_back (&knob.label);
-        sceneChildren.push_back (&knob.slider);
-    }
-
-    const std::pair<juce::Component*, juce::Rectangle<int>> placements[] = {
-        { &presetButton, { 382, 10, 156, 24 } },
-        { brandLink.get(), { 190, 11, 180, 18 } },
-        { &driveToggle, { 260, 151, 38, 14 } },
-        { eqDisplay.get(), { 155, 205, 249, 273 } },
-        { gainReductionMeter.get(), { 225, 625, 110, 37 } },
-        { &gateToggle, { 261, 598, 38, 14 } },
-        { filterDisplay.get(), { 195, 715, 170, 75 } },
-        { &hpfToggle, { 130, 781, 38, 14 } },
-        { &lpfToggle, { 392, 781, 38, 14 } },
-        { inputLevelMeter.get(), { 39, 849, 150, 48 } },
-        { outputLevelMeter.get(), { 371, 849, 150, 48 } },
-        { presetMenu.get(), { 306, 40, 232, PresetMenuComponent::getHeightForItems (presetMenu->getItems()) } },
-        { deleteConfirm.get(), { 0, 0, geometry::sceneWidthUnits, geometry::sceneHeightUnits } },
+        child.setBounds (area);
+        sceneChildren.push_back (&child);
     };
 
-    for (const auto& [child, bounds] : placements)
+    for (const auto& row : SceneLayout::knobs)
     {
-        child->setBounds (bounds);
-        sceneChildren.push_back (child);
+        auto& knob = this->*row.knob;
+        place (knob.label, { row.captionX, row.captionY, row.captionWidth, knobCaptionHeight });
+        place (knob.slider, { row.sliderX, row.captionY + knobCaptionHeight, knobSliderWidth, knobSliderHeight });
+    }
+
+    for (const auto& row : SceneLayout::toggles)
+        place (this->*row.toggle, row.area.toRectangle());
+
+    for (const auto& row : SceneLayout::instruments)
+        place (row.part (*this), row.area.toRectangle());
+
+    for (const auto& row : SceneLayout::header)
+        place (row.part (*this), row.area.toRectangle());
+
+    for (const auto& row : SceneLayout::presetOverlays)
+    {
+        auto area = row.area.toRectangle();
+
+        if (row.area.height == SceneLayout::asTallAsItsRows)
+            area.setHeight (PresetMenuComponent::getHeightForItems (presets->getMenu().getItems()));
+
+        place (row.part (*this), area);
     }
 
     // The menu and the prompt lie over everything else.
-    presetMenu->toFront (false);
-    deleteConfirm->toFront (false);
+    presets->getMenu().toFront (false);
+    presets->getDeletePrompt().toFront (false);
 
     const auto scale = interfaceScale;
     const auto origin = getInterfaceOrigin();
@@ -819,70 +585,40 @@ void VantrelSAudioProcessorEditor::resized()
 //==============================================================================
 float VantrelSAudioProcessorEditor::getCacheImageScale() const
 {
-    return geometry::cacheImageScale (hostScaleFactor, getCurrentSceneScale(), getDeviceScale());
+    return geometry::cacheImageScale (hostScaleFactor, getCurrentSceneScale(), vantrel::getDeviceScale (*this));
 }
 
 void VantrelSAudioProcessorEditor::clearImageCaches()
 {
-    backgroundImage = {};
-    backgroundImageKey = {};
-    overlayImage = {};
-    overlayImageKey = {};
+    backgroundLayer.clear();
+    overlayLayer.clear();
 }
 
 void VantrelSAudioProcessorEditor::placeCachedImage (juce::Graphics& g, const juce::Image& image) const
 {
-    if (image.isNull())
-        return;
-
     const auto scale = getCurrentSceneScale();
     const auto origin = getInterfaceOrigin();
 
     const juce::Graphics::ScopedSaveState saved (g);
     g.addTransform (juce::AffineTransform (scale, 0.0f, origin.x, 0.0f, scale, origin.y));
-    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-    g.drawImageTransformed (image, juce::AffineTransform::scale (sceneWidthF / static_cast<float> (image.getWidth()),
-                                                                 sceneHeightF / static_cast<float> (image.getHeight())));
+    drawCachedImage (g, image, sceneWidth, sceneHeight);
 }
-
-namespace
-{
-// Renders a layer of the scene into a cleared image at the given resolution, unless the cached one
-// was rendered at the same resolution.
-template <typename Draw>
-void refreshCachedLayer (juce::Image& image, std::array<int, 3>& key, int scaleKeyBase, float imageScale, Draw&& draw)
-{
-    const auto width = juce::jmax (juce::roundToInt (sceneWidthF * imageScale), 1);
-    const auto height = juce::jmax (juce::roundToInt (sceneHeightF * imageScale), 1);
-    const std::array<int, 3> wanted { juce::roundToInt (256.0f * imageScale) + scaleKeyBase, width, height };
-
-    if (image.isValid() && key == wanted)
-        return;
-
-    image = juce::Image (juce::Image::ARGB, width, height, true);
-    key = wanted;
-
-    juce::Graphics g (image);
-    g.addTransform (juce::AffineTransform::scale (imageScale));
-    draw (g);
-}
-} // namespace
 
 void VantrelSAudioProcessorEditor::paint (juce::Graphics& g)
 {
     // Also covers any part of a forced larger window outside the scene.
     g.fillAll (canvasColour);
 
-    refreshCachedLayer (backgroundImage, backgroundImageKey, backgroundScaleKeyBase, getCacheImageScale(),
-                        [this] (juce::Graphics& ig) { drawStaticEditorChrome (ig); });
-    placeCachedImage (g, backgroundImage);
+    const auto imageScale = getCacheImageScale();
+    placeCachedImage (g, backgroundLayer.get (LayerResolution::of (sceneWidth, sceneHeight, imageScale), imageScale,
+                                              [this] (juce::Graphics& layer) { drawStaticEditorChrome (layer); }));
 }
 
 void VantrelSAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
 {
-    refreshCachedLayer (overlayImage, overlayImageKey, overlayScaleKeyBase, getCacheImageScale(),
-                        [] (juce::Graphics& ig) { editor_chrome::drawOverlay (ig); });
-    placeCachedImage (g, overlayImage);
+    const auto imageScale = getCacheImageScale();
+    placeCachedImage (g, overlayLayer.get (LayerResolution::of (sceneWidth, sceneHeight, imageScale), imageScale,
+                                           [] (juce::Graphics& layer) { editor_chrome::drawOverlay (layer); }));
 }
 
 void VantrelSAudioProcessorEditor::drawStaticEditorChrome (juce::Graphics& g) const

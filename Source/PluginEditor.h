@@ -3,6 +3,7 @@
 #include "PluginProcessor.h"
 #include "editor/EditorChrome.h"
 #include "editor/EditorGeometry.h"
+#include "lookandfeel/CachedLayer.h"
 #include "lookandfeel/VantrelLookAndFeel.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
@@ -16,15 +17,9 @@ class BrandLinkButton;
 class EqDisplayComponent;
 class FilterDisplayComponent;
 class GainReductionMeterComponent;
-class PresetDeleteConfirmComponent;
-class PresetMenuComponent;
+class PresetController;
 class SharedSpectrumAnalyserModel;
 class SignalLevelMeterComponent;
-
-namespace vantrel::presets
-{
-class PresetLibrary;
-}
 
 // The plug-in's window. It builds the knobs, switches, displays and meters, attaches them to the
 // processor's parameters, lays them out on the 560 x 924 scene and shows that scene scaled to fit
@@ -69,7 +64,7 @@ public:
     void closeTransientWindows();
 
     // Whether the "Save Preset" dialog is open.
-    bool isSaveDialogOpen() const noexcept { return fileChooser != nullptr; }
+    bool isSaveDialogOpen() const noexcept;
 
     // Fits the window to the display. Without `force` a window that already fits is left alone,
     // unless the display or host scale changed or a fit is due after the window was hidden.
@@ -91,25 +86,16 @@ private:
     // A knob: a rotary slider with its caption. Not a component of its own; the editor adds both parts.
     struct KnobControl
     {
-        explicit KnobControl (const juce::String& caption);
-
         juce::Slider slider;
         juce::Label label;
     };
 
+    // Where every part of the window goes, and which parameter each control is attached to.
+    struct SceneLayout;
+
     void configureSlider (KnobControl&);
-    void attachSlider (const juce::String& parameterID, KnobControl&);
-    void showPresetMenu();
-    void hidePresetMenu();
-    void loadPresetFromMenu (const juce::File& presetFile);
-    void loadDefaultPresetFromMenu();
-    void savePresetAs();
-    void showDeletePresetPrompt();
-    void confirmPresetDeletion (const juce::File& presetFile);
-    void showWarningMessage (const juce::String& title, const juce::String& message);
-    void updatePresetButtonText();
+    void attachSlider (const juce::String& parameterID, juce::Slider&);
     float getCurrentSceneScale() const noexcept;
-    float getDeviceScale() const;
     float getCacheImageScale() const;
     void clearImageCaches();
     void placeCachedImage (juce::Graphics&, const juce::Image&) const;
@@ -118,25 +104,25 @@ private:
     VantrelSAudioProcessor& audioProcessor;
     VantrelLookAndFeel lookAndFeel;
 
-    KnobControl inputGainKnob { "GAIN" };
-    KnobControl driveKnob { "DRIVE" };
-    KnobControl spreadKnob { "DEPTH" };
-    KnobControl lowShelfFreqKnob { "LOW FREQ" };
-    KnobControl lowShelfGainKnob { "LOW GAIN" };
-    KnobControl lowMidFreqKnob { "BODY FREQ" };
-    KnobControl lowMidGainKnob { "BODY GAIN" };
-    KnobControl presenceFreqKnob { "PRES FREQ" };
-    KnobControl presenceGainKnob { "PRES GAIN" };
-    KnobControl airFreqKnob { "AIR FREQ" };
-    KnobControl airGainKnob { "AIR GAIN" };
-    KnobControl gateThresholdKnob { "GATE" };
-    KnobControl compThresholdKnob { "THRESHOLD" };
-    KnobControl compRatioKnob { "RATIO" };
-    KnobControl compAttackKnob { "ATTACK" };
-    KnobControl compReleaseKnob { "RELEASE" };
-    KnobControl hpfFreqKnob { "HPF" };
-    KnobControl lpfFreqKnob { "LPF" };
-    KnobControl outputGainKnob { "OUTPUT" };
+    KnobControl inputGainKnob;
+    KnobControl driveKnob;
+    KnobControl spreadKnob;
+    KnobControl lowShelfFreqKnob;
+    KnobControl lowShelfGainKnob;
+    KnobControl lowMidFreqKnob;
+    KnobControl lowMidGainKnob;
+    KnobControl presenceFreqKnob;
+    KnobControl presenceGainKnob;
+    KnobControl airFreqKnob;
+    KnobControl airGainKnob;
+    KnobControl gateThresholdKnob;
+    KnobControl compThresholdKnob;
+    KnobControl compRatioKnob;
+    KnobControl compAttackKnob;
+    KnobControl compReleaseKnob;
+    KnobControl hpfFreqKnob;
+    KnobControl lpfFreqKnob;
+    KnobControl outputGainKnob;
 
     juce::ToggleButton driveToggle, hpfToggle, lpfToggle, gateToggle;
     juce::TextButton presetButton;
@@ -160,24 +146,13 @@ private:
     juce::Rectangle<int> lastSafeBounds;
     float lastHostScaleFactor = 1.0f;
 
-    bool closingTransientWindows = false; // only while closeTransientWindows runs
-    bool tearingDown = false;             // set first thing in the destructor, never cleared
+    bool tearingDown = false; // set first thing in the destructor, never cleared
 
-    // The static face and the overlay, rendered at the device scale. A key holds the scale key and
-    // the image's pixel size; an empty cache has a null image and a zero key.
-    using CacheKey = std::array<int, 3>;
-    juce::Image backgroundImage;
-    CacheKey backgroundImageKey {};
-    juce::Image overlayImage;
-    CacheKey overlayImageKey {};
+    // The static face and the overlay over the children, rendered at the device scale.
+    vantrel::CachedLayer<vantrel::LayerResolution> backgroundLayer, overlayLayer;
 
-    // The preset list and the current preset live in the library, made when the window opens.
-    const juce::File presetFolder;
-    std::unique_ptr<vantrel::presets::PresetLibrary> presetLibrary;
-    std::unique_ptr<juce::FileChooser> fileChooser;
-    std::vector<std::unique_ptr<juce::AlertWindow>> alertWindows;
-    std::unique_ptr<PresetMenuComponent> presetMenu;
-    std::unique_ptr<PresetDeleteConfirmComponent> deleteConfirm;
+    // The preset button's menu, the save dialog, the delete prompt and the warnings.
+    std::unique_ptr<PresetController> presets;
 
     DisplayListSource displayListSource;
 

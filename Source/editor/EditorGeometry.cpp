@@ -6,15 +6,8 @@ namespace vantrel::editor_geometry
 {
 namespace
 {
-constexpr auto sceneWidthF = static_cast<float> (sceneWidthUnits);
-constexpr auto sceneHeightF = static_cast<float> (sceneHeightUnits);
-
-bool hasArea (juce::Rectangle<int> r) noexcept { return r.getWidth() > 0 && r.getHeight() > 0; }
-
-// Rounds to the nearest device pixel, halves away from zero, and back into units.
-float snapToDevicePixel (float value, float pixelsPerUnit) noexcept { return std::round (value * pixelsPerUnit) / pixelsPerUnit; }
-
-// Whole units inside (shrink) or around (grow) an area that may be fractional.
+// Whole units inside an area that may be fractional. JUCE rounds a rectangle only outwards
+// (getSmallestIntegerContainer); an area too small to hold a whole unit becomes empty here.
 juce::Rectangle<int> wholeUnitsInside (juce::Rectangle<double> r) noexcept
 {
     const auto left = static_cast<int> (std::ceil (r.getX()));
@@ -22,25 +15,6 @@ juce::Rectangle<int> wholeUnitsInside (juce::Rectangle<double> r) noexcept
     const auto right = static_cast<int> (std::floor (r.getRight()));
     const auto bottom = static_cast<int> (std::floor (r.getBottom()));
     return { left, top, juce::jmax (right - left, 0), juce::jmax (bottom - top, 0) };
-}
-
-juce::Rectangle<int> wholeUnitsAround (juce::Rectangle<double> r) noexcept
-{
-    const auto left = static_cast<int> (std::floor (r.getX()));
-    const auto top = static_cast<int> (std::floor (r.getY()));
-    const auto right = static_cast<int> (std::ceil (r.getRight()));
-    const auto bottom = static_cast<int> (std::ceil (r.getBottom()));
-    return { left, top, juce::jmax (right - left, 0), juce::jmax (bottom - top, 0) };
-}
-
-juce::Rectangle<int> withoutInsets (juce::Rectangle<int> area, const juce::BorderSize<int>& a,
-                                    const juce::BorderSize<int>& b) noexcept
-{
-    const auto left = area.getX() + a.getLeft() + b.getLeft();
-    const auto top = area.getY() + a.getTop() + b.getTop();
-    const auto right = area.getRight() - a.getRight() - b.getRight();
-    const auto bottom = area.getBottom() - a.getBottom() - b.getBottom();
-    return { left, top, right - left, bottom - top };
 }
 
 // A host wrapper that just fits the editor says nothing about the space the editor may take.
@@ -55,7 +29,7 @@ float sceneScaleForSize (int width, int height, float storedScale) noexcept
     if (width < 1 || height < 1)
         return storedScale;
 
-    const auto fit = juce::jmin (static_cast<float> (width) / sceneWidthF, static_cast<float> (height) / sceneHeightF);
+    const auto fit = juce::jmin (static_cast<float> (width) / sceneWidth, static_cast<float> (height) / sceneHeight);
     return juce::jlimit (minimumInterfaceScale, maximumInterfaceScale, fit);
 }
 
@@ -64,28 +38,27 @@ float fitScaleForSafeBounds (juce::Rectangle<int> safeBounds) noexcept
     if (safeBounds.isEmpty())
         return 1.0f;
 
-    const auto fit = juce::jmin (static_cast<float> (safeBounds.getWidth()) / sceneWidthF,
-                                 static_cast<float> (safeBounds.getHeight()) / sceneHeightF);
+    const auto fit = juce::jmin (static_cast<float> (safeBounds.getWidth()) / sceneWidth,
+                                 static_cast<float> (safeBounds.getHeight()) / sceneHeight);
     return juce::jlimit (minimumInterfaceScale, maximumInterfaceScale, fitFraction * fit);
 }
 
 juce::Point<int> editorSizeForScale (float sceneScale) noexcept
 {
-    return { juce::roundToInt (sceneWidthF * sceneScale), juce::roundToInt (sceneHeightF * sceneScale) };
+    return { juce::roundToInt (sceneWidth * sceneScale), juce::roundToInt (sceneHeight * sceneScale) };
 }
 
 juce::Point<float> interfaceOrigin (int width, int height, float sceneScale, float deviceScale) noexcept
 {
-    const auto pixelsPerUnit = juce::jmax (deviceScale, 1.0f);
-    const auto x = (static_cast<float> (width) - sceneWidthF * sceneScale) * 0.5f;
-    const auto y = (static_cast<float> (height) - sceneHeightF * sceneScale) * 0.5f;
-    return { snapToDevicePixel (x, pixelsPerUnit), snapToDevicePixel (y, pixelsPerUnit) };
+    const auto x = (static_cast<float> (width) - sceneWidth * sceneScale) * 0.5f;
+    const auto y = (static_cast<float> (height) - sceneHeight * sceneScale) * 0.5f;
+    return { snapToDevicePixel (x, deviceScale), snapToDevicePixel (y, deviceScale) };
 }
 
 float cacheImageScale (float hostScaleFactor, float sceneScale, float deviceScale) noexcept
 {
     const auto host = juce::jlimit (1.0f, 3.0f, hostScaleFactor);
-    return juce::jlimit (1.0f, 3.0f, host * sceneScale * deviceScale);
+    return cachedImageScale (host * sceneScale * deviceScale);
 }
 
 //==============================================================================
@@ -131,11 +104,11 @@ juce::Rectangle<int> usableDisplayArea (const juce::Displays::Display& display) 
     if (userArea.getWidth() <= 0.0 || userArea.getHeight() <= 0.0)
         return {};
 
-    auto area = withoutInsets (wholeUnitsInside (userArea), display.safeAreaInsets, display.keyboardInsets);
+    auto area = display.keyboardInsets.subtractedFrom (display.safeAreaInsets.subtractedFrom (wholeUnitsInside (userArea)));
 
     // Insets that swallow the whole display are not believed.
     if (area.getWidth() < 1 || area.getHeight() < 1)
-        area = wholeUnitsAround (userArea);
+        area = userArea.getSmallestIntegerContainer();
 
     const auto total = display.totalArea.toDouble();
     const auto pixelWidth = std::round (total.getWidth() * display.scale);
@@ -169,7 +142,7 @@ juce::Rectangle<int> safeEditorBounds (const DisplayList& displays, juce::Rectan
 
     auto area = usableDisplayArea (*display);
 
-    if (! hasArea (area))
+    if (area.isEmpty())
         return {};
 
     for (const auto& ancestor : ancestorScreenBounds)
@@ -182,7 +155,7 @@ juce::Rectangle<int> safeEditorBounds (const DisplayList& displays, juce::Rectan
 
         const auto inside = area.getIntersection (ancestor);
 
-        if (hasArea (inside))
+        if (! inside.isEmpty())
             area = inside;
     }
 
@@ -190,10 +163,7 @@ juce::Rectangle<int> safeEditorBounds (const DisplayList& displays, juce::Rectan
     const auto marginTop = juce::jmin (juce::jmax (area.getHeight() / 8, 0), 48);
     const auto marginBottom = juce::jmin (juce::jmax (area.getHeight() / 8, 0), 64);
 
-    if (area.getWidth() - 2 * marginX > 0 && area.getHeight() - marginTop - marginBottom > 0)
-        return { area.getX() + marginX, area.getY() + marginTop, area.getWidth() - 2 * marginX,
-                 area.getHeight() - marginTop - marginBottom };
-
-    return area;
+    const auto withinMargins = juce::BorderSize<int> (marginTop, marginX, marginBottom, marginX).subtractedFrom (area);
+    return withinMargins.isEmpty() ? area : withinMargins;
 }
 } // namespace vantrel::editor_geometry

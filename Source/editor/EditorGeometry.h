@@ -1,16 +1,15 @@
 #pragma once
 
+#include "lookandfeel/Scene.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <vector>
 
-// How the editor's scene (its 560 x 924 design canvas) is fitted to a display and placed inside the
-// window. Plain functions of plain values, so that every rule can be checked without a display.
+// How the editor's scene (its design canvas, see Scene.h) is fitted to a display and placed inside
+// the window. Plain functions of plain values, so that every rule can be checked without a display.
 namespace vantrel::editor_geometry
 {
-inline constexpr int sceneWidthUnits = 560;
-inline constexpr int sceneHeightUnits = 924;
-
 inline constexpr float minimumInterfaceScale = 0.42f;
 inline constexpr float maximumInterfaceScale = 1.35f;
 

@@ -4,62 +4,19 @@
 #include "JuceCompat.h"
 #include "PluginProcessor.h"
 #include "dsp/Equaliser.h"
-#include "editor/FrequencyAxis.h"
-#include "editor/SharedSpectrumAnalyserModel.h"
+#include "lookandfeel/PainterHelpers.h"
 #include "lookandfeel/Palette.h"
-#include "lookandfeel/SurfacePainters.h"
 
 #include <cmath>
 
+using vantrel::painter_helpers::roundedStroke;
+
 namespace
 {
-constexpr float plotInsetX = 8.0f;
-constexpr float plotInsetY = 7.0f;
 constexpr float spectrumFloorDb = SharedSpectrumAnalyserModel::floorDb;
 
 // Below 44.1 kHz the curve is drawn as at 44.1 kHz, like the analyser's bins.
 double displayRateFor (double sampleRate) { return juce::jmax (sampleRate, 44100.0); }
-
-float plainValueOf (const juce::RangedAudioParameter* parameter)
-{
-    return parameter != nullptr ? parameter->convertFrom0to1 (parameter->getValue()) : 0.0f;
-}
-
-float gainToY (float gainDb, juce::Rectangle<float> plot)
-{
-    return plot.getY() + (EqDisplayComponent::rangeDb - gainDb) * plot.getHeight() / (2.0f * EqDisplayComponent::rangeDb);
-}
-
-float spectrumLevelToY (float levelDb, juce::Rectangle<float> plot)
-{
-    const auto level = juce::jmax (juce::jmin (levelDb, 0.0f), spectrumFloorDb);
-    return plot.getBottom() - (level - spectrumFloorDb) * plot.getHeight() / -spectrumFloorDb;
-}
-
-// The integer clip the plot is drawn in; the cached frame uses the same one.
-juce::Rectangle<int> plotClip (juce::Rectangle<float> plot)
-{
-    return { 8, 7, juce::roundToInt (plot.getWidth()), juce::roundToInt (plot.getHeight()) };
-}
-
-// A smooth line through 512 points: quadratic segments through the midpoints between them.
-template <typename PointAt>
-juce::Path makeSmoothPath (int numPoints, PointAt pointAt)
-{
-    juce::Path path;
-    path.preallocateSpace (3 * 4 * numPoints);
-    path.startNewSubPath (pointAt (0));
-
-    for (int k = 1; k < numPoints - 1; ++k)
-    {
-        const auto p = pointAt (k);
-        const auto next = pointAt (k + 1);
-        path.quadraticTo (p, (p + next) * 0.5f);
-    }
-
-    path.lineTo (pointAt (numPoints - 1));
-    return path;
-}
 
 void fillToZeroLine (juce::Graphics& g, const juce::Path& curve, juce::Rectangle<float> plot, juce::Colour colour)
 {
@@ -71,157 +28,45 @@ void fillToZeroLine (juce::Graphics& g, const juce::Path& curve, juce::Rectangle
     g.fillPath (area);
 }
 
-juce::PathStrokeType strokeOf (float thickness)
+// Decades stand out; the steps between them are faint.
+PlotDisplayComponent::Grid makeGrid()
 {
-    return { thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded };
+    return { { { 20.0f, true },
+               { 30.0f, false },
+               { 50.0f, false },
+               { 70.0f, false },
+               { 100.0f, true },
+               { 200.0f, false },
+               { 300.0f, false },
+               { 500.0f, false },
+               { 1000.0f, true },
+               { 2000.0f, false },
+               { 3000.0f, false },
+               { 5000.0f, false },
+               { 10000.0f, true },
+               { 15000.0f, false },
+               { 20000.0f, true } },
+             { 18.0f, 12.0f, 6.0f, 0.0f, -6.0f, -12.0f, -18.0f } };
 }
 } // namespace
-
-namespace vantrel
-{
-float getDisplayDeviceScale (const juce::Component& component)
-{
-    const auto* peer = component.getPeer();
-    const auto platformScale = peer != nullptr ? static_cast<float> (peer->getPlatformScaleFactor())
-                                               : juce::Desktop::getInstance().getGlobalScaleFactor();
-    return juce::Component::getApproximateScaleFactorForComponent (&component) * platformScale;
-}
-
-float snapToDevicePixel (float position, float deviceScale)
-{
-    const auto scale = juce::jmax (deviceScale, 1.0f);
-    return std::round (position * scale) / scale;
-}
-
-void drawGlassOverlay (juce::Graphics& g, juce::Rectangle<float> plotArea, juce::Point<float> sceneOrigin,
-                       const juce::Component& component)
-{
-    const auto w = plotArea.getWidth();
-    const auto h = plotArea.getHeight();
-    const auto px = 1.0f / juce::jmax (getDisplayDeviceScale (component), 1.0f);
-    const auto left = plotInsetX;
-    const auto top = plotInsetY;
-
-    // Shade across the whole scene, so the displays' slices of it line up.
-    {
-        juce::ColourGradient shade (textColour.withAlpha ((juce::uint8) 0x08), sceneOrigin.x - 24.0f, sceneOrigin.y - 20.0f,
-                                    juce::Colours::black.withAlpha ((juce::uint8) 0x34), sceneOrigin.x + sceneWidth,
-                                    sceneOrigin.y + sceneHeight, false);
-        shade.addColour (0.34, juce::Colours::transparentBlack);
-        shade.addColour (0.78, juce::Colours::black.withAlpha ((juce::uint8) 0x14));
-        g.setGradientFill (shade);
-        g.fillRoundedRectangle ({ left, top, w, h }, 2.0f);
-    }
-
-    // Bloom from the upper left, where the light comes from.
-    {
-        juce::ColourGradient bloom (textColour.withAlpha ((juce::uint8) 0x1F), left - 0.2f * w, top - 0.25f * h,
-                                    textColour.withAlpha ((juce::uint8) 0x00), left + 0.55f * w, top + 0.46f * h, true);
-        g.setGradientFill (bloom);
-        g.fillEllipse (left - 0.535f * w, top - 0.39f * h, 1.35f * w, 1.1f * h);
-    }
-
-    struct Glint
-    {
-        float y0, d, a, b, c;
-        juce::uint8 wideAlpha;
-        float wideThickness;
-        juce::uint8 fineAlpha;
-    };
-
-    const Glint glints[] = {
-        { top + 0.16f * h, 2.52f, 0.13f, 0.06f, 0.035f, 0x06, 5.0f, 0x08 },
-        { top + 0.34f * h, 0.9f, 0.112f, 0.075f, 0.025f, 0x05, 4.0f, 0x06 },
-        { top + 0.52f * h, 0.0f, 0.094f, 0.09f, 0.015f, 0x04, 3.0f, 0x05 },
-    };
-
-    for (const auto& glint : glints)
-    {
-        juce::Path path;
-        path.startNewSubPath (0.0f, glint.y0 + glint.d);
-        path.cubicTo (left + 0.24f * w, glint.y0 - glint.a * h, left + 0.58f * w, glint.y0 + glint.b * h, w + 16.0f,
-                      glint.y0 - glint.c * h);
-        g.setColour (textColour.withAlpha (glint.wideAlpha));
-        g.strokePath (path, strokeOf (glint.wideThickness));
-        g.setColour (textColour.withAlpha (glint.fineAlpha));
-        g.strokePath (path, strokeOf (px));
-    }
-
-    // Specks of dust and scratches from a fixed hash sequence: the same every paint.
-    juce::uint32 state = 0x6AF705ABu;
-
-    for (int i = 0; i < 28; ++i)
-    {
-        const juce::uint32 m = (state ^ (state >> 13)) * 1274126177u;
-        const juce::uint32 n = m ^ (m >> 16);
-        const auto x = left + static_cast<float> (n & 255u) / 255.0f * w;
-        const auto y = top + static_cast<float> ((n >> 8) & 255u) / 255.0f * h;
-        const auto length = static_cast<float> ((m >> 16) & 31u) * 0.22f + 1.0f;
-        const auto strength = static_cast<float> ((m >> 21) & 15u) * 0.0014f + 0.01f;
-        g.setColour ((n & 1u) != 0 ? textColour.withAlpha (strength) : juce::Colours::black.withAlpha (1.4f * strength));
-        g.drawLine (x, y, x + length, y + 0.18f * length, px);
-        state += 0xA581E850u;
-    }
-
-    drawFineNoise (g, { left + 1.0f, top + 1.0f, juce::jmax (w - 2.0f, 0.0f), juce::jmax (h - 2.0f, 0.0f) }, 0.018f, 3, 907,
-                   false);
-
-    // Lit top and left edges, shaded bottom and right: the glass sits in the recess.
-    g.setColour (textColour.withAlpha ((juce::uint8) 0x57));
-    g.drawLine (left, top + px, w + left, top + px, px);
-    g.drawLine (left + px, top, left + px, top + h, px);
-    g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0xA3));
-    g.drawLine (left, top + h - px, w + left, top + h - px, px);
-    g.drawLine (w + left - px, top, w + left - px, top + h, px);
-}
-void CachedGlassOverlay::draw (juce::Graphics& g, juce::Rectangle<float> plotArea, const juce::Component& component,
-                               float imageScale)
-{
-    const auto w = juce::jmax (juce::roundToInt (static_cast<float> (component.getWidth()) * imageScale), 1);
-    const auto h = juce::jmax (juce::roundToInt (static_cast<float> (component.getHeight()) * imageScale), 1);
-    const auto key = juce::roundToInt (256.0f * imageScale);
-    const auto origin = getSceneOrigin (component);
-
-    if (image.isNull() || w != width || h != height || key != scaleKey || origin != sceneOrigin)
-    {
-        image = juce::Image (juce::Image::ARGB, w, h, true);
-        width = w;
-        height = h;
-        scaleKey = key;
-        sceneOrigin = origin;
-
-        juce::Graphics ig (image);
-        ig.addTransform (juce::AffineTransform::scale (imageScale));
-        ig.reduceClipRegion (plotClip (plotArea));
-        drawGlassOverlay (ig, plotArea, origin, component);
-    }
-
-    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-    g.drawImageTransformed (image,
-                            juce::AffineTransform::scale (static_cast<float> (component.getWidth()) / static_cast<float> (w),
-                                                          static_cast<float> (component.getHeight()) / static_cast<float> (h)));
-}
-} // namespace vantrel
 
 //==============================================================================
 float EqDisplayComponent::EqResponseModel::getGainDecibels (float frequency) const
 {
-    const auto f = static_cast<double> (juce::jmax (frequency, 1.0f));
+    const auto clampedFrequency = static_cast<double> (juce::jmax (frequency, 1.0f));
     auto magnitude = 1.0;
 
     for (const auto& band : bands)
-        magnitude *= band.getMagnitudeForFrequency (f, sampleRate);
+        magnitude *= band.getMagnitudeForFrequency (clampedFrequency, sampleRate);
 
-    const auto m = static_cast<float> (magnitude);
-    const auto db = m > 0.0f ? juce::jmax (20.0f * std::log10 (m), -rangeDb) : -rangeDb;
-    return juce::jmin (db, rangeDb);
+    const auto gain = static_cast<float> (magnitude);
+    const auto decibels = gain > 0.0f ? juce::jmax (20.0f * std::log10 (gain), -rangeDb) : -rangeDb;
+    return juce::jmin (decibels, rangeDb);
 }
 
 //==============================================================================
 EqDisplayComponent::EqDisplayComponent (VantrelSAudioProcessor& p, SharedSpectrumAnalyserModel* analyserModel)
-    : processor (p)
-    , analyser (analyserModel)
-    , frequencyAxis (vantrel::makeDisplayFrequencyAxis())
+    : PlotDisplayComponent (p, analyserModel, rangeDb, makeGrid())
 {
     for (size_t i = 0; i < bands.size(); ++i)
     {
@@ -240,12 +85,6 @@ EqDisplayComponent::EqDisplayComponent (VantrelSAudioProcessor& p, SharedSpectru
 
 EqDisplayComponent::~EqDisplayComponent() = default;
 
-juce::Rectangle<float> EqDisplayComponent::getPlotArea() const
-{
-    return { plotInsetX, plotInsetY, static_cast<float> (juce::jmax (getWidth() - 16, 0)),
-             static_cast<float> (juce::jmax (getHeight() - 14, 0)) };
-}
-
 EqDisplayComponent::EqResponseModel EqDisplayComponent::createEqResponseModel() const
 {
     EqResponseModel model;
@@ -260,11 +99,15 @@ EqDisplayComponent::EqResponseModel EqDisplayComponent::createEqResponseModel() 
     return model;
 }
 
+float EqDisplayComponent::frequencyToX (float frequency, juce::Rectangle<float> plotArea) const
+{
+    return plotArea.getX() + plotArea.getWidth() * frequencyAxis.convertTo0to1 (frequency);
+}
+
 juce::Point<float> EqDisplayComponent::getBandPoint (size_t band, juce::Rectangle<float> plotArea) const
 {
     const auto& parameters = bands[band];
-    return { plotArea.getX() + plotArea.getWidth() * frequencyAxis.convertTo0to1 (plainValueOf (parameters.frequency)),
-             plotArea.getY() + (rangeDb - plainValueOf (parameters.gain)) * plotArea.getHeight() / (2.0f * rangeDb) };
+    return { frequencyToX (plainValueOf (parameters.frequency), plotArea), levelToY (plainValueOf (parameters.gain), plotArea) };
 }
 
 juce::Path EqDisplayComponent::computeEqResponsePath (juce::Rectangle<float> plotArea) const
@@ -280,10 +123,10 @@ juce::Path EqDisplayComponent::computeEqResponsePath (juce::Rectangle<float> plo
 
     for (int i = 0; i < numPoints; ++i)
     {
-        const auto t = static_cast<float> (i) / juce::jmax (plotArea.getWidth(), 1.0f);
-        const auto frequency = juce::jmax (frequencyAxis.convertFrom0to1 (t), 1.0f);
+        const auto proportion = static_cast<float> (i) / juce::jmax (plotArea.getWidth(), 1.0f);
+        const auto frequency = juce::jmax (frequencyAxis.convertFrom0to1 (proportion), 1.0f);
         const juce::Point<float> point { plotInsetX + static_cast<float> (i),
-                                         gainToY (model.getGainDecibels (frequency), plotArea) };
+                                         levelToY (model.getGainDecibels (frequency), plotArea) };
 
         if (i == 0)
             path.startNewSubPath (point);
@@ -309,7 +152,7 @@ float EqDisplayComponent::getGlowIntensity() const
     if (analyser == nullptr)
         return 0.0f;
 
-    const auto worked = hoveredBand >= 0 || draggedBand >= 0;
+    const auto worked = getHoveredBand() >= 0 || getDraggedBand() >= 0;
     const auto fade = juce::jlimit (0.0f, 1.0f, static_cast<float> (analyser->getHighlightFrames()) / 72.0f);
     const auto activity = analyser->getActivityLevel();
 
@@ -322,7 +165,8 @@ float EqDisplayComponent::getGlowIntensity() const
     return juce::jlimit (0.0f, 1.0f, signal * interaction);
 }
 
-int EqDisplayComponent::findBandAtPoint (juce::Point<float> position) const
+//==============================================================================
+int EqDisplayComponent::findHandleAt (juce::Point<float> position) const
 {
     const auto plot = getPlotArea();
 
@@ -338,17 +182,20 @@ int EqDisplayComponent::findBandAtPoint (juce::Point<float> position) const
     return -1;
 }
 
-void EqDisplayComponent::updateDraggedBandFromPosition (juce::Point<float> position)
+std::array<juce::RangedAudioParameter*, 2> EqDisplayComponent::getHandleParameters (int band) const
 {
-    if (draggedBand < 0)
-        return;
+    const auto& parameters = bands[static_cast<size_t> (band)];
+    return { parameters.frequency, parameters.gain };
+}
 
+void EqDisplayComponent::dragHandleTo (int draggedBand, juce::Point<float> position)
+{
     auto& band = bands[static_cast<size_t> (draggedBand)];
     const auto plot = getPlotArea();
 
-    const auto t = juce::jlimit (0.0f, 1.0f, (position.x - plotInsetX) / juce::jmax (plot.getWidth(), 0.0f));
+    const auto proportion = juce::jlimit (0.0f, 1.0f, (position.x - plotInsetX) / juce::jmax (plot.getWidth(), 0.0f));
     const auto frequency = band.frequencyRange.snapToLegalValue (
-        juce::jlimit (band.frequencyRange.start, band.frequencyRange.end, frequencyAxis.convertFrom0to1 (t)));
+        juce::jlimit (band.frequencyRange.start, band.frequencyRange.end, frequencyAxis.convertFrom0to1 (proportion)));
 
     const auto bottom = plot.getBottom();
     const auto y = juce::jlimit (plotInsetY, bottom, position.y);
@@ -363,176 +210,43 @@ void EqDisplayComponent::updateDraggedBandFromPosition (juce::Point<float> posit
         band.gain->setValueNotifyingHost (band.gainRange.convertTo0to1 (gain));
 }
 
-void EqDisplayComponent::mouseMove (const juce::MouseEvent& e)
-{
-    const auto hit = findBandAtPoint (e.position);
-
-    if (hit != hoveredBand)
-    {
-        hoveredBand = hit;
-        repaint();
-    }
-
-    setMouseCursor (hoveredBand >= 0 ? juce::MouseCursor::DraggingHandCursor : juce::MouseCursor::NormalCursor);
-
-    if (hoveredBand >= 0 && analyser != nullptr)
-        analyser->notifyInteraction();
-}
-
-void EqDisplayComponent::mouseExit (const juce::MouseEvent&)
-{
-    if (hoveredBand >= 0)
-    {
-        hoveredBand = -1;
-        repaint();
-    }
-}
-
-void EqDisplayComponent::mouseDown (const juce::MouseEvent& e)
-{
-    const auto hit = findBandAtPoint (e.position);
-    hoveredBand = draggedBand = hit;
-
-    if (hit < 0)
-        return;
-
-    auto& band = bands[static_cast<size_t> (hit)];
-
-    if (band.frequency != nullptr)
-        band.frequency->beginChangeGesture();
-
-    if (band.gain != nullptr)
-        band.gain->beginChangeGesture();
-
-    updateDraggedBandFromPosition (e.position);
-
-    if (analyser != nullptr)
-        analyser->notifyInteraction();
-
-    repaint();
-}
-
-void EqDisplayComponent::mouseDrag (const juce::MouseEvent& e)
-{
-    if (draggedBand < 0)
-        return;
-
-    updateDraggedBandFromPosition (e.position);
-
-    if (analyser != nullptr)
-        analyser->notifyInteraction();
-
-    repaint();
-}
-
-void EqDisplayComponent::mouseUp (const juce::MouseEvent&)
-{
-    if (draggedBand < 0)
-        return;
-
-    auto& band = bands[static_cast<size_t> (draggedBand)];
-
-    if (band.frequency != nullptr)
-        band.frequency->endChangeGesture();
-
-    if (band.gain != nullptr)
-        band.gain->endChangeGesture();
-
-    draggedBand = -1;
-
-    if (analyser != nullptr)
-        analyser->notifyInteraction();
-
-    repaint();
-}
-
-void EqDisplayComponent::visibilityChanged() { repaint(); }
-
-void EqDisplayComponent::renderBackground (float imageScale, int pixelWidth, int pixelHeight, int scaleKey)
-{
-    backgroundCache = juce::Image (juce::Image::ARGB, pixelWidth, pixelHeight, true);
-    cachedBackgroundWidth = pixelWidth;
-    cachedBackgroundHeight = pixelHeight;
-    cachedBackgroundScaleKey = scaleKey;
-
-    juce::Graphics g (backgroundCache);
-    g.addTransform (juce::AffineTransform::scale (imageScale));
-    vantrel::drawMetalInset (g, getLocalBounds().toFloat(), 6.5f, this);
-
-    const auto plot = getPlotArea();
-    g.reduceClipRegion (plotClip (plot));
-
-    const auto deviceScale = juce::jmax (vantrel::getDisplayDeviceScale (*this), 1.0f);
-    const auto px = 1.0f / deviceScale;
-
-    // Decades stand out; the steps between them are faint.
-    const std::pair<float, bool> frequencies[] = { { 20.0f, true },    { 30.0f, false },    { 50.0f, false },
-                                                   { 70.0f, false },   { 100.0f, true },    { 200.0f, false },
-                                                   { 300.0f, false },  { 500.0f, false },   { 1000.0f, true },
-                                                   { 2000.0f, false }, { 3000.0f, false },  { 5000.0f, false },
-                                                   { 10000.0f, true }, { 15000.0f, false }, { 20000.0f, true } };
-
-    for (const auto& [frequency, major] : frequencies)
-    {
-        const auto x =
-            vantrel::snapToDevicePixel (plot.getX() + plot.getWidth() * frequencyAxis.convertTo0to1 (frequency), deviceScale);
-        g.setColour (vantrel::textColour.withAlpha ((juce::uint8) (major ? 0x5C : 0x29)));
-        g.fillRect (x - px / 2.0f, plot.getY(), px, plot.getHeight());
-    }
-
-    for (const auto level : { 18.0f, 12.0f, 6.0f, 0.0f, -6.0f, -12.0f, -18.0f })
-    {
-        const auto y = vantrel::snapToDevicePixel (gainToY (level, plot), deviceScale);
-        g.setColour (vantrel::textColour.withAlpha ((juce::uint8) (level == 0.0f ? 107 : 46)));
-        g.fillRect (plot.getX(), y - px / 2.0f, plot.getWidth(), px);
-    }
-}
-
+//==============================================================================
 void EqDisplayComponent::drawSpectrum (juce::Graphics& g, juce::Rectangle<float> plot, const EqResponseModel& model,
                                        float emphasis) const
 {
     constexpr int numPoints = SharedSpectrumAnalyserModel::numDisplayLevels;
-    const auto* levels = analyser != nullptr ? analyser->getDisplayLevelsDb().data() : nullptr;
 
     // The spectrum previews the equaliser: boosts lift it, cuts press it towards the floor, as far
     // as the display is being worked (emphasis).
-    std::array<juce::Point<float>, numPoints> points;
+    SpectrumPoints points;
 
     for (int k = 0; k < numPoints; ++k)
     {
-        const auto t = static_cast<float> (k) / static_cast<float> (numPoints - 1);
-        auto s = levels != nullptr ? levels[k] : spectrumFloorDb;
+        const auto proportion = static_cast<float> (k) / static_cast<float> (numPoints - 1);
+        auto levelDb = getSpectrumLevelDb (k);
 
-        if (emphasis > 0.0f && s > spectrumFloorDb + 1.0f)
+        if (emphasis > 0.0f && levelDb > spectrumFloorDb + 1.0f)
         {
-            const auto q = model.getGainDecibels (frequencyAxis.convertFrom0to1 (t));
+            const auto curveGainDb = model.getGainDecibels (frequencyAxis.convertFrom0to1 (proportion));
 
-            if (q < -0.001f)
+            if (curveGainDb < -0.001f)
             {
-                const auto w = std::pow (juce::jmin (q / -rangeDb, 1.0f), 0.72f);
-                const auto c = s + 1.45f * q * emphasis;
-                s = juce::jlimit (spectrumFloorDb, 0.0f, juce::jmin (c + (spectrumFloorDb - c) * w * emphasis, c));
+                // A deep cut pulls the level most of the way to the floor, a shallow one barely.
+                const auto cutDepth = std::pow (juce::jmin (curveGainDb / -rangeDb, 1.0f), 0.72f);
+                const auto loweredDb = levelDb + 1.45f * curveGainDb * emphasis;
+                levelDb = juce::jlimit (spectrumFloorDb, 0.0f,
+                                        juce::jmin (loweredDb + (spectrumFloorDb - loweredDb) * cutDepth * emphasis, loweredDb));
             }
             else
             {
-                s = juce::jlimit (spectrumFloorDb, 0.0f, s + 0.58f * q * emphasis);
+                levelDb = juce::jlimit (spectrumFloorDb, 0.0f, levelDb + 0.58f * curveGainDb * emphasis);
             }
         }
 
-        points[static_cast<size_t> (k)] = { plot.getX() + plot.getWidth() * t, spectrumLevelToY (s, plot) };
+        points[static_cast<size_t> (k)] = { plot.getX() + plot.getWidth() * proportion, spectrumLevelToY (levelDb, plot) };
     }
 
-    const auto line = makeSmoothPath (numPoints, [&points] (int k) { return points[static_cast<size_t> (k)]; });
-
-    auto area = line;
-    area.lineTo (points.back().x, plot.getBottom());
-    area.lineTo (plot.getX(), plot.getBottom());
-    area.closeSubPath();
-    g.setColour (vantrel::filterAccent.withAlpha ((juce::uint8) 0x3D));
-    g.fillPath (area);
-
-    g.setColour (vantrel::textColour.withAlpha ((juce::uint8) 0xDB));
-    g.strokePath (line, strokeOf (1.25f));
+    PlotDisplayComponent::drawSpectrum (g, plot, points, 1.25f);
 }
 
 void EqDisplayComponent::drawHandles (juce::Graphics& g, juce::Rectangle<float> plot) const
@@ -545,20 +259,21 @@ void EqDisplayComponent::drawHandles (juce::Graphics& g, juce::Rectangle<float> 
         const auto centre = getBandPoint (i, plot);
         const auto accent = juce::Colour (vantrel::eqBandDefinitions[i].accentArgb);
         const auto index = static_cast<int> (i);
-        const auto lit = index == hoveredBand || index == draggedBand;
+        const auto dragged = index == getDraggedBand();
+        const auto lit = index == getHoveredBand() || dragged;
         const auto circle = [centre] (float diameter) { return juce::Rectangle<float> (diameter, diameter).withCentre (centre); };
 
         if (lit)
         {
-            g.setColour (accent.withAlpha ((juce::uint8) (index == draggedBand ? 0x4C : 0x33)));
+            g.setColour (accent.withAlpha (dragged ? juce::uint8 { 0x4C } : juce::uint8 { 0x33 }));
             g.fillEllipse (circle (25.0f));
         }
 
-        g.setColour (accent.withAlpha ((juce::uint8) (lit ? 0x4C : 0x38)));
+        g.setColour (accent.withAlpha (lit ? juce::uint8 { 0x4C } : juce::uint8 { 0x38 }));
         g.fillEllipse (circle (18.0f));
         g.setColour (accent);
         g.fillEllipse (circle (9.0f));
-        g.setColour (vantrel::textColour.withAlpha ((juce::uint8) 0xBD));
+        g.setColour (vantrel::textColour.withAlpha (juce::uint8 { 0xBD }));
         g.drawEllipse (circle (18.0f), 1.0f);
 
         g.setColour (vantrel::textColour);
@@ -569,29 +284,10 @@ void EqDisplayComponent::drawHandles (juce::Graphics& g, juce::Rectangle<float> 
     }
 }
 
-void EqDisplayComponent::paint (juce::Graphics& g)
+void EqDisplayComponent::paintPlot (juce::Graphics& g, juce::Rectangle<float> plot, float) const
 {
-    const auto deviceScale = vantrel::getDisplayDeviceScale (*this);
-    const auto imageScale = juce::jlimit (1.0f, 3.0f, deviceScale);
-    const auto pixelWidth = juce::jmax (juce::roundToInt (static_cast<float> (getWidth()) * imageScale), 1);
-    const auto pixelHeight = juce::jmax (juce::roundToInt (static_cast<float> (getHeight()) * imageScale), 1);
-    const auto scaleKey = juce::roundToInt (256.0f * imageScale);
-
-    if (backgroundCache.isNull() || pixelWidth != cachedBackgroundWidth || pixelHeight != cachedBackgroundHeight
-        || scaleKey != cachedBackgroundScaleKey)
-        renderBackground (imageScale, pixelWidth, pixelHeight, scaleKey);
-
-    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-    g.drawImageTransformed (backgroundCache,
-                            juce::AffineTransform::scale (static_cast<float> (getWidth()) / static_cast<float> (pixelWidth),
-                                                          static_cast<float> (getHeight()) / static_cast<float> (pixelHeight)));
-
-    const auto plot = getPlotArea();
-    juce::Graphics::ScopedSaveState saved (g);
-    g.reduceClipRegion (plotClip (plot));
-
     const auto model = createEqResponseModel();
-    const auto worked = hoveredBand >= 0 || draggedBand >= 0;
+    const auto worked = getHoveredBand() >= 0 || getDraggedBand() >= 0;
     const auto highlight = analyser != nullptr ? static_cast<float> (analyser->getHighlightFrames()) / 72.0f : 0.0f;
     const auto activity = analyser != nullptr ? analyser->getActivityLevel() : 0.0f;
     const auto emphasis = juce::jlimit (
@@ -605,16 +301,15 @@ void EqDisplayComponent::paint (juce::Graphics& g)
         const auto curve = computeEqResponsePath (plot);
         fillToZeroLine (g, curve, plot, vantrel::highMidAccent.withAlpha ((0.28f * bend + 0.16f) * glow));
         g.setColour (vantrel::filterAccent.withAlpha ((0.32f * bend + 0.18f) * glow));
-        g.strokePath (curve, strokeOf (9.0f));
+        g.strokePath (curve, roundedStroke (9.0f));
         g.setColour (vantrel::textColour.withAlpha ((0.22f * bend + 0.22f) * glow));
-        g.strokePath (curve, strokeOf (3.4f));
+        g.strokePath (curve, roundedStroke (3.4f));
     }
 
     const auto curve = computeEqResponsePath (plot);
-    fillToZeroLine (g, curve, plot, vantrel::highMidAccent.withAlpha ((juce::uint8) 0x33));
-    g.setColour (vantrel::textColour.withAlpha ((juce::uint8) 0xEB));
-    g.strokePath (curve, strokeOf (2.25f));
+    fillToZeroLine (g, curve, plot, vantrel::highMidAccent.withAlpha (juce::uint8 { 0x33 }));
+    g.setColour (vantrel::textColour.withAlpha (juce::uint8 { 0xEB }));
+    g.strokePath (curve, roundedStroke (2.25f));
 
     drawHandles (g, plot);
-    glass.draw (g, plot, *this, imageScale);
 }

@@ -1,64 +1,23 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "editor/PlotDisplayComponent.h"
+
 #include <juce_dsp/juce_dsp.h>
-#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
 
-class SharedSpectrumAnalyserModel;
-class VantrelSAudioProcessor;
-
-namespace vantrel
-{
-// The glass sheen both displays lay over their plot area as the last thing they paint. The scene
-// origin anchors its shade to the whole window, so neighbouring displays show matching slices.
-void drawGlassOverlay (juce::Graphics&, juce::Rectangle<float> plotArea, juce::Point<float> sceneOrigin, const juce::Component&);
-
-// The glass sheen of one display, rendered once per size, device scale and place in the scene and
-// blitted afterwards: it never changes with the display's contents, and drawing its gradients and
-// grain every frame would cost more than everything else a display paints.
-class CachedGlassOverlay
-{
-public:
-    void draw (juce::Graphics&, juce::Rectangle<float> plotArea, const juce::Component&, float imageScale);
-
-private:
-    juce::Image image;
-    int width = 0, height = 0, scaleKey = 0;
-    juce::Point<float> sceneOrigin;
-};
-
-// Pixels per unit of a display as it is shown now: the component's own scale times the platform's.
-float getDisplayDeviceScale (const juce::Component&);
-
-// A one-device-pixel rule drawn on the device grid, so a cached grid stays crisp at every scale.
-float snapToDevicePixel (float position, float deviceScale);
-} // namespace vantrel
-
-// The framed plot above the equaliser knobs: the summed response of the four bands on a
+// The framed plot above the equaliser knobs: the summed response of the four bands on the
 // logarithmic axis (20 Hz to 20 kHz, +-18 dB), the shared analyser's spectrum under it, and one
 // draggable handle per band. Dragging a handle sets its band's frequency (horizontally) and gain
 // (vertically) inside one host change gesture.
 //
 // The curve comes from the parameter values through the same filter recipes the audio engine uses;
 // the display never reads the engine's filters.
-//
-// Message thread only. The analyser model belongs to the editor, which keeps it alive for as long
-// as this display exists.
-class EqDisplayComponent final : public juce::Component
+class EqDisplayComponent final : public PlotDisplayComponent
 {
 public:
     EqDisplayComponent (VantrelSAudioProcessor&, SharedSpectrumAnalyserModel*);
     ~EqDisplayComponent() override;
-
-    void mouseMove (const juce::MouseEvent&) override;
-    void mouseExit (const juce::MouseEvent&) override;
-    void mouseDown (const juce::MouseEvent&) override;
-    void mouseDrag (const juce::MouseEvent&) override;
-    void mouseUp (const juce::MouseEvent&) override;
-    void visibilityChanged() override;
-    void paint (juce::Graphics&) override;
 
     struct BandParameters
     {
@@ -80,9 +39,6 @@ public:
 
     EqResponseModel createEqResponseModel() const;
 
-    // The plot area: the local bounds less the frame, 8 units at the sides and 7 at top and bottom.
-    juce::Rectangle<float> getPlotArea() const;
-
     // Where band `band`'s handle sits in the given plot area.
     juce::Point<float> getBandPoint (size_t band, juce::Rectangle<float> plotArea) const;
 
@@ -93,34 +49,23 @@ public:
     // display is worked or just after a change, with signal in the analyser and a band not flat.
     float getGlowIntensity() const;
 
-    int getHoveredBand() const noexcept { return hoveredBand; }
-    int getDraggedBand() const noexcept { return draggedBand; }
-    SharedSpectrumAnalyserModel* getAnalyserModel() const noexcept { return analyser; }
+    int getHoveredBand() const noexcept { return getHoveredHandle(); }
+    int getDraggedBand() const noexcept { return getDraggedHandle(); }
 
-    static constexpr float handleHitRadius = 12.0f;
     static constexpr float rangeDb = 18.0f;
 
 private:
-    int findBandAtPoint (juce::Point<float>) const;
-    void updateDraggedBandFromPosition (juce::Point<float>);
-    void renderBackground (float imageScale, int pixelWidth, int pixelHeight, int scaleKey);
+    float frequencyToX (float frequency, juce::Rectangle<float> plotArea) const override;
+    int findHandleAt (juce::Point<float>) const override;
+    std::array<juce::RangedAudioParameter*, 2> getHandleParameters (int band) const override;
+    void dragHandleTo (int band, juce::Point<float>) override;
+    void paintPlot (juce::Graphics&, juce::Rectangle<float> plotArea, float deviceScale) const override;
+
     void drawSpectrum (juce::Graphics&, juce::Rectangle<float> plotArea, const EqResponseModel&, float emphasis) const;
     void drawHandles (juce::Graphics&, juce::Rectangle<float> plotArea) const;
     float getLargestBandGainFraction() const;
 
-    VantrelSAudioProcessor& processor;
-    SharedSpectrumAnalyserModel* analyser; // not owned
     std::array<BandParameters, 4> bands;
-    juce::NormalisableRange<float> frequencyAxis;
-
-    // The frame and grid, rendered once per size and device scale.
-    juce::Image backgroundCache;
-    int cachedBackgroundWidth = 0, cachedBackgroundHeight = 0;
-    int cachedBackgroundScaleKey = 0;
-    vantrel::CachedGlassOverlay glass;
-
-    int hoveredBand = -1;
-    int draggedBand = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EqDisplayComponent)
 };

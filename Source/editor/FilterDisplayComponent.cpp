@@ -3,41 +3,30 @@
 #include "JuceCompat.h"
 #include "ParameterIds.h"
 #include "PluginProcessor.h"
-#include "editor/EqDisplayComponent.h"
-#include "editor/FrequencyAxis.h"
-#include "editor/SharedSpectrumAnalyserModel.h"
+#include "lookandfeel/PainterHelpers.h"
 #include "lookandfeel/Palette.h"
-#include "lookandfeel/SurfacePainters.h"
+#include "lookandfeel/Scene.h"
 
 #include <cmath>
 
 namespace
 {
-constexpr float plotInsetX = 8.0f;
-constexpr float plotInsetY = 7.0f;
 constexpr float stepWidth = 24.0f; // the drawn filter slope, in units
 constexpr float spectrumFloorDb = SharedSpectrumAnalyserModel::floorDb;
-const juce::Colour hpfNodeColour { 0xFFFF6C60 };
 
-float plainValueOf (const juce::RangedAudioParameter* parameter)
+// How each node is drawn, in node order.
+struct NodeStyle
 {
-    return parameter != nullptr ? parameter->convertFrom0to1 (parameter->getValue()) : 0.0f;
-}
+    const char* label;
+    juce::Point<float> labelOffset; // from the node's centre; the low-pass label sits on the left
+    juce::Colour colour;
+};
 
-float levelToY (float db, juce::Rectangle<float> plot)
+const std::array<NodeStyle, 2>& nodeStyles()
 {
-    return plot.getY() + (FilterDisplayComponent::rangeDb - db) * plot.getHeight() / (2.0f * FilterDisplayComponent::rangeDb);
-}
-
-float spectrumLevelToY (float levelDb, juce::Rectangle<float> plot)
-{
-    const auto level = juce::jmax (juce::jmin (levelDb, 0.0f), spectrumFloorDb);
-    return plot.getBottom() - (level - spectrumFloorDb) * plot.getHeight() / -spectrumFloorDb;
-}
-
-juce::Rectangle<int> plotClip (juce::Rectangle<float> plot)
-{
-    return { 8, 7, juce::roundToInt (plot.getWidth()), juce::roundToInt (plot.getHeight()) };
+    static const std::array<NodeStyle, 2> styles { { { "HPF", { 7.0f, -16.0f }, juce::Colour (0xFFFF6C60) },
+                                                     { "LPF", { -31.0f, -16.0f }, vantrel::filterAccent } } };
+    return styles;
 }
 
 // The smooth step from 0 to 1 across the 24 units centred on a node.
@@ -69,18 +58,29 @@ float lowPassContributionDb (float x, float nodeX)
     return -FilterDisplayComponent::rangeDb * smoothStep (x, nodeX);
 }
 
-juce::PathStrokeType strokeOf (float thickness)
+// The grid's major lines mark the axis's ends and two points between.
+PlotDisplayComponent::Grid makeGrid()
 {
-    return { thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded };
+    return { { { 20.0f, true },
+               { 30.0f, false },
+               { 50.0f, false },
+               { 100.0f, false },
+               { 200.0f, true },
+               { 500.0f, false },
+               { 1000.0f, false },
+               { 2000.0f, true },
+               { 5000.0f, false },
+               { 10000.0f, false },
+               { 15000.0f, false },
+               { 20000.0f, true } },
+             { 24.0f, 12.0f, 6.0f, 0.0f, -6.0f, -12.0f, -24.0f } };
 }
 } // namespace
 
 bool FilterDisplayComponent::FilterNodeParameters::isOn() const { return enabled != nullptr && enabled->getValue() > 0.5f; }
 
 FilterDisplayComponent::FilterDisplayComponent (VantrelSAudioProcessor& p, SharedSpectrumAnalyserModel* analyserModel)
-    : processor (p)
-    , analyser (analyserModel)
-    , frequencyAxis (vantrel::makeDisplayFrequencyAxis())
+    : PlotDisplayComponent (p, analyserModel, rangeDb, makeGrid())
 {
     const auto fill = [this] (FilterNodeParameters& node, const char* frequencyId, const char* enabledId)
     {
@@ -92,24 +92,20 @@ FilterDisplayComponent::FilterDisplayComponent (VantrelSAudioProcessor& p, Share
         node.enabled = processor.parameters.getParameter (enabledId);
     };
 
-    fill (hpfNode, ParameterIds::hpfFreq, ParameterIds::hpfEnabled);
-    fill (lpfNode, ParameterIds::lpfFreq, ParameterIds::lpfEnabled);
+    fill (nodes[highPassNode], ParameterIds::hpfFreq, ParameterIds::hpfEnabled);
+    fill (nodes[lowPassNode], ParameterIds::lpfFreq, ParameterIds::lpfEnabled);
 }
 
 FilterDisplayComponent::~FilterDisplayComponent() = default;
 
-juce::Rectangle<float> FilterDisplayComponent::getPlotArea() const
-{
-    return { plotInsetX, plotInsetY, static_cast<float> (juce::jmax (getWidth() - 16, 0)),
-             static_cast<float> (juce::jmax (getHeight() - 14, 0)) };
-}
-
 float FilterDisplayComponent::nodeX (float frequency) const
 {
     // One unit less than the plot width, so a node at 20 kHz stays inside the plot.
-    const auto t = juce::jlimit (0.0f, 1.0f, frequencyAxis.convertTo0to1 (frequency));
-    return plotInsetX + (getPlotArea().getWidth() - 1.0f) * t;
+    const auto proportion = juce::jlimit (0.0f, 1.0f, frequencyAxis.convertTo0to1 (frequency));
+    return plotInsetX + (getPlotArea().getWidth() - 1.0f) * proportion;
 }
+
+float FilterDisplayComponent::frequencyToX (float frequency, juce::Rectangle<float>) const { return nodeX (frequency); }
 
 juce::Point<float> FilterDisplayComponent::getNodePoint (const FilterNodeParameters& node) const
 {
@@ -118,27 +114,30 @@ juce::Point<float> FilterDisplayComponent::getNodePoint (const FilterNodeParamet
 
 int FilterDisplayComponent::findNodeAtPoint (juce::Point<float> position) const
 {
-    // The HPF is tested first, so it wins where the nodes overlap.
-    for (const auto* node : { &hpfNode, &lpfNode })
+    for (const auto index : { highPassNode, lowPassNode })
     {
-        const auto point = getNodePoint (*node);
+        const auto point = getNodePoint (nodes[static_cast<size_t> (index)]);
 
-        if (std::hypot (position.x - point.x, position.y - point.y) <= nodeHitRadius)
-            return node == &hpfNode ? 0 : 1;
+        if (std::hypot (position.x - point.x, position.y - point.y) <= handleHitRadius)
+            return index;
     }
 
     return -1;
 }
 
+int FilterDisplayComponent::findHandleAt (juce::Point<float> position) const { return findNodeAtPoint (position); }
+
 float FilterDisplayComponent::curveAttenuationDb (float x) const
 {
     auto attenuation = 0.0f;
+    const auto& highPass = nodes[highPassNode];
+    const auto& lowPass = nodes[lowPassNode];
 
-    if (hpfNode.isOn())
-        attenuation += highPassContributionDb (x, nodeX (plainValueOf (hpfNode.frequency)));
+    if (highPass.isOn())
+        attenuation += highPassContributionDb (x, nodeX (plainValueOf (highPass.frequency)));
 
-    if (lpfNode.isOn())
-        attenuation += lowPassContributionDb (x, nodeX (plainValueOf (lpfNode.frequency)));
+    if (lowPass.isOn())
+        attenuation += lowPassContributionDb (x, nodeX (plainValueOf (lowPass.frequency)));
 
     return attenuation;
 }
@@ -148,164 +147,153 @@ float FilterDisplayComponent::getFilterVisualAttenuationDb (float x, juce::Recta
     return juce::jlimit (-rangeDb, 0.0f, curveAttenuationDb (x));
 }
 
-FilterDisplayComponent::FilterNodeParameters* FilterDisplayComponent::getNode (int index) noexcept
+std::array<juce::RangedAudioParameter*, 2> FilterDisplayComponent::getHandleParameters (int node) const
 {
-    return index == 0 ? &hpfNode : (index == 1 ? &lpfNode : nullptr);
+    return { nodes[static_cast<size_t> (node)].frequency, nullptr };
 }
 
-void FilterDisplayComponent::updateDraggedNodeFromPosition (juce::Point<float> position)
+void FilterDisplayComponent::dragHandleTo (int nodeIndex, juce::Point<float> position)
 {
-    auto* node = getNode (draggedNode);
+    auto& node = nodes[static_cast<size_t> (nodeIndex)];
 
-    if (node == nullptr || node->frequency == nullptr)
+    if (node.frequency == nullptr)
         return;
 
-    const auto t = juce::jlimit (0.0f, 1.0f, (position.x - plotInsetX) / juce::jmax (getPlotArea().getWidth() - 1.0f, 1.0f));
-    const auto& range = node->frequencyRange;
-    const auto frequency = range.snapToLegalValue (juce::jlimit (range.start, range.end, frequencyAxis.convertFrom0to1 (t)));
+    const auto proportion =
+        juce::jlimit (0.0f, 1.0f, (position.x - plotInsetX) / juce::jmax (getPlotArea().getWidth() - 1.0f, 1.0f));
+    const auto& range = node.frequencyRange;
+    const auto frequency =
+        range.snapToLegalValue (juce::jlimit (range.start, range.end, frequencyAxis.convertFrom0to1 (proportion)));
 
     // Written even when unchanged, so the host sees every move of the gesture.
-    node->frequency->setValueNotifyingHost (range.convertTo0to1 (frequency));
+    node.frequency->setValueNotifyingHost (range.convertTo0to1 (frequency));
 }
 
-void FilterDisplayComponent::mouseMove (const juce::MouseEvent& e)
+//==============================================================================
+// The spectrum, pressed towards the floor where a filter removes it.
+void FilterDisplayComponent::drawSpectrum (juce::Graphics& g, juce::Rectangle<float> plot) const
 {
-    const auto hit = findNodeAtPoint (e.position);
+    constexpr int numPoints = SharedSpectrumAnalyserModel::numDisplayLevels;
+    const auto plotWidth = plot.getWidth();
+    SpectrumPoints points;
 
-    if (hit != hoveredNode)
+    for (int k = 0; k < numPoints; ++k)
     {
-        hoveredNode = hit;
-        repaint();
+        const auto x =
+            plotInsetX + (plotWidth - 1.0f) * juce::jmin (static_cast<float> (k) / static_cast<float> (numPoints - 1), 1.0f);
+        auto levelDb = getSpectrumLevelDb (k);
+
+        if (levelDb > spectrumFloorDb + 1.0f)
+        {
+            if (const auto attenuationDb = getFilterVisualAttenuationDb (x, plot); attenuationDb < -0.001f)
+            {
+                // Deep in a removed band the level sinks most of the way to the floor.
+                const auto loweredDb = levelDb + 0.9f * attenuationDb;
+                const auto depth = std::pow (juce::jmin (attenuationDb / -rangeDb, 1.0f), 0.78f);
+                levelDb = juce::jlimit (spectrumFloorDb, 0.0f,
+                                        juce::jmin (loweredDb + (spectrumFloorDb - loweredDb) * depth, loweredDb));
+            }
+        }
+
+        points[static_cast<size_t> (k)] = { x, spectrumLevelToY (levelDb, plot) };
     }
 
-    setMouseCursor (hoveredNode >= 0 ? juce::MouseCursor::DraggingHandCursor : juce::MouseCursor::NormalCursor);
-
-    if (hoveredNode >= 0 && analyser != nullptr)
-        analyser->notifyInteraction();
+    PlotDisplayComponent::drawSpectrum (g, plot, points, 1.1f);
 }
 
-void FilterDisplayComponent::mouseExit (const juce::MouseEvent&)
+// The bands the switched-on filters remove, darkened.
+void FilterDisplayComponent::drawRemovedBands (juce::Graphics& g, juce::Rectangle<float> plot, float deviceScale) const
 {
-    if (hoveredNode >= 0)
+    const auto plotWidth = plot.getWidth();
+    const auto plotHeight = plot.getHeight();
+    const auto hairline = vantrel::devicePixelWidth (deviceScale);
+
+    const auto drawRemovedBand = [&] (float left, float bandWidth)
     {
-        hoveredNode = -1;
-        repaint();
+        if (bandWidth <= 0.5f || plotHeight <= 0.5f)
+            return;
+
+        g.setColour (juce::Colours::black.withAlpha (juce::uint8 { 0x33 }));
+        g.fillRect (left, plotInsetY, bandWidth, plotHeight);
+        g.setColour (vantrel::filterAccent.withAlpha (juce::uint8 { 0x15 }));
+        g.drawRect (left + 0.5f, plotInsetY + 0.5f, juce::jmax (bandWidth - 1.0f, 0.0f), juce::jmax (plotHeight - 1.0f, 0.0f),
+                    hairline);
+    };
+
+    const auto clampToPlot = [&] (float x) { return x < plotInsetX ? plotInsetX : juce::jmin (x, plotInsetX + plotWidth); };
+    const auto& highPass = nodes[highPassNode];
+    const auto& lowPass = nodes[lowPassNode];
+
+    if (highPass.isOn())
+        drawRemovedBand (plotInsetX, juce::jmax (clampToPlot (getNodePoint (highPass).x) - plotInsetX, 0.0f));
+
+    if (lowPass.isOn())
+    {
+        const auto left = clampToPlot (getNodePoint (lowPass).x);
+        drawRemovedBand (left, juce::jmax (plotInsetX + plotWidth - left, 0.0f));
     }
 }
 
-void FilterDisplayComponent::mouseDown (const juce::MouseEvent& e)
+// The stylised curve of the switched-on filters, one point per unit.
+void FilterDisplayComponent::drawFilterCurve (juce::Graphics& g, juce::Rectangle<float> plot) const
 {
-    const auto hit = findNodeAtPoint (e.position);
-    draggedNode = hoveredNode = hit;
-
-    if (hit < 0)
+    if (! nodes[highPassNode].isOn() && ! nodes[lowPassNode].isOn())
         return;
 
-    if (auto* node = getNode (hit); node != nullptr && node->frequency != nullptr)
-        node->frequency->beginChangeGesture();
+    const auto plotWidth = plot.getWidth();
+    const auto numPoints = juce::jmax (juce::roundToInt (plotWidth), 1);
+    juce::Path curve;
+    curve.preallocateSpace (3 * numPoints + 12);
 
-    updateDraggedNodeFromPosition (e.position);
-
-    if (analyser != nullptr)
-        analyser->notifyInteraction();
-
-    repaint();
-}
-
-void FilterDisplayComponent::mouseDrag (const juce::MouseEvent& e)
-{
-    if (draggedNode < 0)
-        return;
-
-    updateDraggedNodeFromPosition (e.position);
-
-    if (analyser != nullptr)
-        analyser->notifyInteraction();
-
-    repaint();
-}
-
-void FilterDisplayComponent::mouseUp (const juce::MouseEvent&)
-{
-    if (draggedNode < 0)
-        return;
-
-    if (auto* node = getNode (draggedNode); node != nullptr && node->frequency != nullptr)
-        node->frequency->endChangeGesture();
-
-    draggedNode = -1;
-
-    if (analyser != nullptr)
-        analyser->notifyInteraction();
-
-    repaint();
-}
-
-void FilterDisplayComponent::visibilityChanged() { repaint(); }
-
-void FilterDisplayComponent::renderBackground (float imageScale, int pixelWidth, int pixelHeight, int scaleKey)
-{
-    backgroundCache = juce::Image (juce::Image::ARGB, pixelWidth, pixelHeight, true);
-    cachedBackgroundWidth = pixelWidth;
-    cachedBackgroundHeight = pixelHeight;
-    cachedBackgroundScaleKey = scaleKey;
-
-    juce::Graphics g (backgroundCache);
-    g.addTransform (juce::AffineTransform::scale (imageScale));
-    vantrel::drawMetalInset (g, getLocalBounds().toFloat(), 6.5f, this);
-
-    const auto plot = getPlotArea();
-    g.reduceClipRegion (plotClip (plot));
-
-    const auto deviceScale = juce::jmax (vantrel::getDisplayDeviceScale (*this), 1.0f);
-    const auto px = 1.0f / deviceScale;
-
-    const std::pair<float, bool> frequencies[] = { { 20.0f, true },     { 30.0f, false },    { 50.0f, false },
-                                                   { 100.0f, false },   { 200.0f, true },    { 500.0f, false },
-                                                   { 1000.0f, false },  { 2000.0f, true },   { 5000.0f, false },
-                                                   { 10000.0f, false }, { 15000.0f, false }, { 20000.0f, true } };
-
-    for (const auto& [frequency, major] : frequencies)
+    for (int k = 0; k < numPoints; ++k)
     {
-        const auto x = vantrel::snapToDevicePixel (nodeX (frequency), deviceScale);
-        g.setColour (vantrel::textColour.withAlpha ((juce::uint8) (major ? 0x5C : 0x29)));
-        g.fillRect (x - px / 2.0f, plot.getY(), px, plot.getHeight());
+        const auto x =
+            k == 0 ? plotInsetX
+                   : plotInsetX
+                         + (plotWidth - 1.0f) * juce::jmin (static_cast<float> (k) / static_cast<float> (numPoints - 1), 1.0f);
+        const auto attenuationDb = curveAttenuationDb (x);
+        const juce::Point<float> point { x, attenuationDb < -rangeDb ? plot.getBottom() : levelToY (attenuationDb, plot) };
+
+        if (k == 0)
+            curve.startNewSubPath (point);
+        else
+            curve.lineTo (point);
     }
 
-    for (const auto level : { 24.0f, 12.0f, 6.0f, 0.0f, -6.0f, -12.0f, -24.0f })
-    {
-        const auto y = vantrel::snapToDevicePixel (levelToY (level, plot), deviceScale);
-        g.setColour (vantrel::textColour.withAlpha ((juce::uint8) (level == 0.0f ? 107 : 46)));
-        g.fillRect (plot.getX(), y - px / 2.0f, plot.getWidth(), px);
-    }
+    auto area = curve;
+    area.lineTo (plotInsetX + plotWidth, plot.getCentreY());
+    area.lineTo (plotInsetX, plot.getCentreY());
+    area.closeSubPath();
+    g.setColour (vantrel::filterAccent.withAlpha (juce::uint8 { 0x33 }));
+    g.fillPath (area);
+    g.setColour (vantrel::textColour.withAlpha (juce::uint8 { 0xEB }));
+    g.strokePath (curve, vantrel::painter_helpers::roundedStroke (2.1f));
 }
 
-void FilterDisplayComponent::drawNode (juce::Graphics& g, juce::Rectangle<float> plotArea, const FilterNodeParameters& node,
-                                       const juce::String& label, juce::Point<float> labelOffset, juce::Colour colour) const
+void FilterDisplayComponent::drawNode (juce::Graphics& g, int index) const
 {
-    juce::ignoreUnused (plotArea);
+    const auto& node = nodes[static_cast<size_t> (index)];
+    const auto& style = nodeStyles()[static_cast<size_t> (index)];
 
     // A switched-off filter's node stays usable but dimmed.
     const auto on = node.isOn();
     const auto strength = on ? 1.0f : 0.45f;
-    const auto haloAlpha = (juce::uint8) (on ? 61 : 31);
+    const auto haloAlpha = on ? juce::uint8 { 61 } : juce::uint8 { 31 };
     const auto centre = getNodePoint (node);
     const auto circle = [centre] (float diameter) { return juce::Rectangle<float> (diameter, diameter).withCentre (centre); };
-
-    const auto index = label == "HPF" ? 0 : (label == "LPF" ? 1 : -1);
-    const auto highlighted = index >= 0 && (hoveredNode == index || draggedNode == index);
+    const auto highlighted = getHoveredNode() == index || getDraggedNode() == index;
 
     if (highlighted)
     {
-        g.setColour (colour.withAlpha (haloAlpha));
+        g.setColour (style.colour.withAlpha (haloAlpha));
         g.fillEllipse (circle (25.0f));
     }
 
-    g.setColour (colour.withAlpha ((highlighted ? 0.3f : 0.2f) * strength));
+    g.setColour (style.colour.withAlpha ((highlighted ? 0.3f : 0.2f) * strength));
     g.fillEllipse (circle (18.0f));
 
-    const auto coreAlpha = (juce::uint8) (on ? 255 : juce::roundToInt (strength * 255.0f));
-    g.setColour (colour.withAlpha (coreAlpha));
+    const auto coreAlpha = static_cast<juce::uint8> (on ? 255 : juce::roundToInt (strength * 255.0f));
+    g.setColour (style.colour.withAlpha (coreAlpha));
     g.fillEllipse (circle (9.0f));
 
     g.setColour (vantrel::textColour.withAlpha (0.74f * strength));
@@ -314,135 +302,18 @@ void FilterDisplayComponent::drawNode (juce::Graphics& g, juce::Rectangle<float>
     g.setColour (vantrel::textColour.withAlpha (coreAlpha));
     g.setFont (vantrel::compat::makeFont (
         vantrel::compat::FontOptions (juce::Font::getDefaultSansSerifFontName(), 10.0f, juce::Font::bold)));
-    g.drawFittedText (label, { juce::roundToInt (centre.x + labelOffset.x), juce::roundToInt (centre.y + labelOffset.y), 36, 12 },
-                      juce::Justification::centredLeft, 1);
+    g.drawFittedText (
+        style.label,
+        { juce::roundToInt (centre.x + style.labelOffset.x), juce::roundToInt (centre.y + style.labelOffset.y), 36, 12 },
+        juce::Justification::centredLeft, 1);
 }
 
-void FilterDisplayComponent::paint (juce::Graphics& g)
+void FilterDisplayComponent::paintPlot (juce::Graphics& g, juce::Rectangle<float> plot, float deviceScale) const
 {
-    const auto deviceScale = vantrel::getDisplayDeviceScale (*this);
-    const auto imageScale = juce::jlimit (1.0f, 3.0f, deviceScale);
-    const auto pixelWidth = juce::jmax (juce::roundToInt (static_cast<float> (getWidth()) * imageScale), 1);
-    const auto pixelHeight = juce::jmax (juce::roundToInt (static_cast<float> (getHeight()) * imageScale), 1);
-    const auto scaleKey = juce::roundToInt (256.0f * imageScale);
+    drawSpectrum (g, plot);
+    drawRemovedBands (g, plot, deviceScale);
+    drawFilterCurve (g, plot);
 
-    if (backgroundCache.isNull() || pixelWidth != cachedBackgroundWidth || pixelHeight != cachedBackgroundHeight
-        || scaleKey != cachedBackgroundScaleKey)
-        renderBackground (imageScale, pixelWidth, pixelHeight, scaleKey);
-
-    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-    g.drawImageTransformed (backgroundCache,
-                            juce::AffineTransform::scale (static_cast<float> (getWidth()) / static_cast<float> (pixelWidth),
-                                                          static_cast<float> (getHeight()) / static_cast<float> (pixelHeight)));
-
-    const auto plot = getPlotArea();
-    const auto pw = plot.getWidth();
-    const auto ph = plot.getHeight();
-    juce::Graphics::ScopedSaveState saved (g);
-    g.reduceClipRegion (plotClip (plot));
-
-    // Spectrum, pressed towards the floor where a filter removes it.
-    {
-        constexpr int numPoints = SharedSpectrumAnalyserModel::numDisplayLevels;
-        const auto* levels = analyser != nullptr ? analyser->getDisplayLevelsDb().data() : nullptr;
-        std::array<juce::Point<float>, numPoints> points;
-
-        for (int k = 0; k < numPoints; ++k)
-        {
-            const auto x =
-                plotInsetX + (pw - 1.0f) * juce::jmin (static_cast<float> (k) / static_cast<float> (numPoints - 1), 1.0f);
-            auto s = levels != nullptr ? levels[k] : spectrumFloorDb;
-
-            if (s > spectrumFloorDb + 1.0f)
-            {
-                if (const auto m = getFilterVisualAttenuationDb (x, plot); m < -0.001f)
-                {
-                    const auto c = s + 0.9f * m;
-                    const auto w = std::pow (juce::jmin (m / -rangeDb, 1.0f), 0.78f);
-                    s = juce::jlimit (spectrumFloorDb, 0.0f, juce::jmin (c + (spectrumFloorDb - c) * w, c));
-                }
-            }
-
-            points[static_cast<size_t> (k)] = { x, spectrumLevelToY (s, plot) };
-        }
-
-        juce::Path line;
-        line.preallocateSpace (3 * 4 * numPoints);
-        line.startNewSubPath (points[0]);
-
-        for (size_t k = 1; k + 1 < points.size(); ++k)
-            line.quadraticTo (points[k], (points[k] + points[k + 1]) * 0.5f);
-
-        line.lineTo (points.back());
-
-        auto area = line;
-        area.lineTo (points.back().x, plot.getBottom());
-        area.lineTo (plot.getX(), plot.getBottom());
-        area.closeSubPath();
-        g.setColour (vantrel::filterAccent.withAlpha ((juce::uint8) 0x3D));
-        g.fillPath (area);
-        g.setColour (vantrel::textColour.withAlpha ((juce::uint8) 0xDB));
-        g.strokePath (line, strokeOf (1.1f));
-    }
-
-    // The bands the filters remove, darkened.
-    const auto px = 1.0f / juce::jmax (deviceScale, 1.0f);
-    const auto drawRemovedBand = [&] (float left, float width)
-    {
-        if (width <= 0.5f || ph <= 0.5f)
-            return;
-
-        g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x33));
-        g.fillRect (left, plotInsetY, width, ph);
-        g.setColour (vantrel::filterAccent.withAlpha ((juce::uint8) 0x15));
-        g.drawRect (left + 0.5f, plotInsetY + 0.5f, juce::jmax (width - 1.0f, 0.0f), juce::jmax (ph - 1.0f, 0.0f), px);
-    };
-
-    const auto clampToPlot = [&] (float x) { return x < plotInsetX ? plotInsetX : juce::jmin (x, plotInsetX + pw); };
-
-    if (hpfNode.isOn())
-        drawRemovedBand (plotInsetX, juce::jmax (clampToPlot (getNodePoint (hpfNode).x) - plotInsetX, 0.0f));
-
-    if (lpfNode.isOn())
-    {
-        const auto left = clampToPlot (getNodePoint (lpfNode).x);
-        drawRemovedBand (left, juce::jmax (plotInsetX + pw - left, 0.0f));
-    }
-
-    // The stylised filter curve.
-    if (hpfNode.isOn() || lpfNode.isOn())
-    {
-        const auto numPoints = juce::roundToInt (pw);
-        const auto n = numPoints >= 2 ? numPoints : 1;
-        juce::Path curve;
-        curve.preallocateSpace (3 * n + 12);
-
-        for (int k = 0; k < n; ++k)
-        {
-            const auto x =
-                k == 0 ? plotInsetX
-                       : plotInsetX + (pw - 1.0f) * juce::jmin (static_cast<float> (k) / static_cast<float> (n - 1), 1.0f);
-            const auto a = curveAttenuationDb (x);
-            const juce::Point<float> point { x, a < -rangeDb ? plot.getBottom() : levelToY (a, plot) };
-
-            if (k == 0)
-                curve.startNewSubPath (point);
-            else
-                curve.lineTo (point);
-        }
-
-        auto area = curve;
-        area.lineTo (plotInsetX + pw, plot.getCentreY());
-        area.lineTo (plotInsetX, plot.getCentreY());
-        area.closeSubPath();
-        g.setColour (vantrel::filterAccent.withAlpha ((juce::uint8) 0x33));
-        g.fillPath (area);
-        g.setColour (vantrel::textColour.withAlpha ((juce::uint8) 0xEB));
-        g.strokePath (curve, strokeOf (2.1f));
-    }
-
-    drawNode (g, plot, hpfNode, "HPF", { 7.0f, -16.0f }, hpfNodeColour);
-    drawNode (g, plot, lpfNode, "LPF", { -31.0f, -16.0f }, vantrel::filterAccent);
-
-    glass.draw (g, plot, *this, imageScale);
+    for (const auto index : { highPassNode, lowPassNode })
+        drawNode (g, index);
 }

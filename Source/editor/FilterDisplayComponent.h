@@ -1,35 +1,21 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "editor/PlotDisplayComponent.h"
 
-#include "editor/EqDisplayComponent.h"
-
-class SharedSpectrumAnalyserModel;
-class VantrelSAudioProcessor;
+#include <array>
 
 // The framed plot of the filter section: the shared analyser's spectrum on the EQ display's
 // logarithmic axis, the band a switched-on pass filter removes darkened, a stylised filter curve,
-// and two draggable nodes, "HPF" and "LPF", whose horizontal position sets the cutoffs.
+// and two draggable nodes, the high-pass ("HPF") and the low-pass ("LPF"), whose horizontal
+// position sets the cutoffs.
 //
 // The curve is a picture, not a response: each active filter is a smooth 24 dB step, 24 units wide,
 // centred on its node. The display never switches the filters; the editor's toggles do.
-//
-// Message thread only. The analyser model belongs to the editor, which keeps it alive for as long
-// as this display exists.
-class FilterDisplayComponent final : public juce::Component
+class FilterDisplayComponent final : public PlotDisplayComponent
 {
 public:
     FilterDisplayComponent (VantrelSAudioProcessor&, SharedSpectrumAnalyserModel*);
     ~FilterDisplayComponent() override;
-
-    void mouseMove (const juce::MouseEvent&) override;
-    void mouseExit (const juce::MouseEvent&) override;
-    void mouseDown (const juce::MouseEvent&) override;
-    void mouseDrag (const juce::MouseEvent&) override;
-    void mouseUp (const juce::MouseEvent&) override;
-    void visibilityChanged() override;
-    void paint (juce::Graphics&) override;
 
     struct FilterNodeParameters
     {
@@ -40,47 +26,39 @@ public:
         bool isOn() const;
     };
 
-    // The plot area: the local bounds less the frame, 8 units at the sides and 7 at top and bottom.
-    juce::Rectangle<float> getPlotArea() const;
+    // The nodes, in the order they are hit-tested and drawn.
+    static constexpr int highPassNode = 0;
+    static constexpr int lowPassNode = 1;
 
     // Where a node sits: on the 0 dB line, at its frequency over one unit less than the plot width.
     juce::Point<float> getNodePoint (const FilterNodeParameters&) const;
 
-    // 0 for the HPF node, 1 for the LPF node, -1 for neither; where they overlap the HPF wins.
+    // highPassNode, lowPassNode or -1 for neither; where they overlap the high-pass wins.
     int findNodeAtPoint (juce::Point<float>) const;
 
     // The drawn attenuation at screen x, in dB from -24 to 0.
     float getFilterVisualAttenuationDb (float x, juce::Rectangle<float> plotArea) const;
 
-    int getHoveredNode() const noexcept { return hoveredNode; }
-    int getDraggedNode() const noexcept { return draggedNode; }
-    SharedSpectrumAnalyserModel* getAnalyserModel() const noexcept { return analyser; }
+    int getHoveredNode() const noexcept { return getHoveredHandle(); }
+    int getDraggedNode() const noexcept { return getDraggedHandle(); }
 
-    static constexpr float nodeHitRadius = 12.0f;
     static constexpr float rangeDb = 24.0f;
 
 private:
-    FilterNodeParameters* getNode (int index) noexcept;
-    void updateDraggedNodeFromPosition (juce::Point<float>);
-    void renderBackground (float imageScale, int pixelWidth, int pixelHeight, int scaleKey);
+    float frequencyToX (float frequency, juce::Rectangle<float> plotArea) const override;
+    int findHandleAt (juce::Point<float>) const override;
+    std::array<juce::RangedAudioParameter*, 2> getHandleParameters (int node) const override;
+    void dragHandleTo (int node, juce::Point<float>) override;
+    void paintPlot (juce::Graphics&, juce::Rectangle<float> plotArea, float deviceScale) const override;
+
     float nodeX (float frequency) const;
     float curveAttenuationDb (float x) const;
-    void drawNode (juce::Graphics&, juce::Rectangle<float> plotArea, const FilterNodeParameters&, const juce::String& label,
-                   juce::Point<float> labelOffset, juce::Colour colour) const;
+    void drawSpectrum (juce::Graphics&, juce::Rectangle<float> plotArea) const;
+    void drawRemovedBands (juce::Graphics&, juce::Rectangle<float> plotArea, float deviceScale) const;
+    void drawFilterCurve (juce::Graphics&, juce::Rectangle<float> plotArea) const;
+    void drawNode (juce::Graphics&, int node) const;
 
-    VantrelSAudioProcessor& processor;
-    SharedSpectrumAnalyserModel* analyser; // not owned
-    FilterNodeParameters hpfNode;
-    FilterNodeParameters lpfNode;
-    juce::NormalisableRange<float> frequencyAxis;
-
-    // The frame and grid, rendered once per size and device scale.
-    juce::Image backgroundCache;
-    int cachedBackgroundWidth = 0, cachedBackgroundHeight = 0, cachedBackgroundScaleKey = 0;
-    vantrel::CachedGlassOverlay glass;
-
-    int hoveredNode = -1;
-    int draggedNode = -1;
+    std::array<FilterNodeParameters, 2> nodes; // highPassNode, lowPassNode
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilterDisplayComponent)
 };

@@ -123,47 +123,49 @@ void drawPhotorealLedStrip (juce::Graphics& g, const juce::Component* component,
 
     for (int i = 0; i < led_strip::numLeds; ++i)
     {
-        const auto xL = strip.ledLeft (i);
-        const auto b = led_strip::brightness (litUnits, i);
-        const auto lit = b > 0.0f;
+        const auto ledLeft = strip.ledLeft (i);
+        const auto brightness = led_strip::brightness (litUnits, i);
+        const auto lit = brightness > 0.0f;
         const auto colour = ledColour (i);
-        const juce::Rectangle<float> body (xL, y0, bodyWidth, bodyHeight);
+        const juce::Rectangle<float> body (ledLeft, y0, bodyWidth, bodyHeight);
 
-        g.setColour (withAlpha (juce::Colours::black, 0x8A));
+        g.setColour (juce::Colours::black.withAlpha (juce::uint8 { 0x8A }));
         g.fillRoundedRectangle (body.translated (0.684f, 0.972f), corner);
 
         if (lit)
         {
-            g.setColour (withAlphaF (colour, 0.1f + 0.24f * b));
-            g.fillRoundedRectangle ({ xL - 1.1922f, y0 - 0.7626f, bodyWidth + 3.0f, bodyHeight + 2.4f }, corner + 0.9f);
+            g.setColour (withAlphaF (colour, 0.1f + 0.24f * brightness));
+            g.fillRoundedRectangle ({ ledLeft - 1.1922f, y0 - 0.7626f, bodyWidth + 3.0f, bodyHeight + 2.4f }, corner + 0.9f);
         }
 
         const auto dim = colour.darker (0.72f).withAlpha (1.0f).withMultipliedSaturation (0.52f);
-        g.setColour (withAlphaF (dim.interpolatedWith (colour, b), lit ? 0.36f + 0.64f * b : 0.36f));
+        g.setColour (withAlphaF (dim.interpolatedWith (colour, brightness), lit ? 0.36f + 0.64f * brightness : 0.36f));
         g.fillRoundedRectangle (body, corner);
 
-        drawSceneRoundedLightWash (g, body, corner, origin, lit ? 0.012f + 0.018f * b : 0.012f,
-                                   lit ? 0.034f - 0.012f * b : 0.034f);
-        drawFineNoise (g, { xL + 0.5f, y0 + 0.5f, juce::jmax (bodyWidth - 1.0f, 0.0f), juce::jmax (bodyHeight - 1.0f, 0.0f) },
-                       lit ? 0.05f + 0.07f * b : 0.05f, 2, seed + i, false);
+        drawSceneRoundedLightWash (g, body, corner, origin, lit ? 0.012f + 0.018f * brightness : 0.012f,
+                                   lit ? 0.034f - 0.012f * brightness : 0.034f);
+        drawFineNoise (g,
+                       { ledLeft + 0.5f, y0 + 0.5f, juce::jmax (bodyWidth - 1.0f, 0.0f), juce::jmax (bodyHeight - 1.0f, 0.0f) },
+                       lit ? 0.05f + 0.07f * brightness : 0.05f, 2, seed + i, false);
 
         if (lit)
         {
-            g.setGradientFill (linearGradient ({ xL, y0 }, withAlphaF (colour.brighter (0.7f), 0.18f + 0.34f * b),
-                                               { xL + bodyWidth, y0 + bodyHeight }, withAlpha (colour, 0x05)));
-            g.fillRoundedRectangle ({ xL, y0, bodyWidth, bodyHeight * 0.5f }, corner - 0.1f);
+            g.setGradientFill (juce::ColourGradient (withAlphaF (colour.brighter (0.7f), 0.18f + 0.34f * brightness),
+                                                     { ledLeft, y0 }, colour.withAlpha (juce::uint8 { 0x05 }),
+                                                     { ledLeft + bodyWidth, y0 + bodyHeight }, false));
+            g.fillRoundedRectangle ({ ledLeft, y0, bodyWidth, bodyHeight * 0.5f }, corner - 0.1f);
 
-            g.setColour (withAlphaF (textColour, 0.08f + 0.18f * b));
-            g.fillRoundedRectangle ({ xL - 0.2f, y0 - 0.2f, bodyWidth, 1.0f }, 0.5f);
+            g.setColour (withAlphaF (textColour, 0.08f + 0.18f * brightness));
+            g.fillRoundedRectangle ({ ledLeft - 0.2f, y0 - 0.2f, bodyWidth, 1.0f }, 0.5f);
         }
 
         if (i == holdLed)
         {
-            g.setColour (withAlpha (textColour, 0x8A));
-            g.fillRoundedRectangle ({ xL + 1.0f, y0 - 2.0f, juce::jmax (bodyWidth - 2.0f, 0.0f), 1.0f }, 0.5f);
+            g.setColour (textColour.withAlpha (juce::uint8 { 0x8A }));
+            g.fillRoundedRectangle ({ ledLeft + 1.0f, y0 - 2.0f, juce::jmax (bodyWidth - 2.0f, 0.0f), 1.0f }, 0.5f);
         }
 
-        g.setColour (withAlphaF (textColour, lit ? 0.08f + 0.24f * b : 0.08f));
+        g.setColour (withAlphaF (textColour, lit ? 0.08f + 0.24f * brightness : 0.08f));
         g.drawRoundedRectangle (body, corner, 0.65f);
     }
 }

@@ -9,9 +9,6 @@
 // Small drawing helpers shared by the painters of the look and of the editor's own components.
 namespace vantrel::painter_helpers
 {
-// The colour with its alpha byte replaced.
-inline juce::Colour withAlpha (juce::Colour colour, juce::uint8 alpha) noexcept { return colour.withAlpha (alpha); }
-
 // The colour with a float alpha: 0 at or below 0, 255 at or above 1, otherwise rounded. Clamped
 // here because the layer formulas can leave the range and JUCE asserts on that.
 inline juce::Colour withAlphaF (juce::Colour colour, float alpha) noexcept
@@ -19,12 +16,7 @@ inline juce::Colour withAlphaF (juce::Colour colour, float alpha) noexcept
     return colour.withAlpha (std::isfinite (alpha) ? juce::jlimit (0.0f, 1.0f, alpha) : 0.0f);
 }
 
-inline juce::ColourGradient linearGradient (juce::Point<float> from, juce::Colour fromColour, juce::Point<float> to,
-                                            juce::Colour toColour)
-{
-    return juce::ColourGradient (fromColour, from, toColour, to, false);
-}
-
+// Every stroke of the look has curved joints and rounded ends.
 inline juce::PathStrokeType roundedStroke (float thickness)
 {
     return juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
@@ -36,6 +28,7 @@ inline compat::FontOptions sansSerif (float height, int styleFlags)
     return compat::FontOptions (juce::Font::getDefaultSansSerifFontName(), height, styleFlags);
 }
 
+// Stricter than ! Rectangle::isEmpty(): a size that is not a number has no area either.
 inline bool hasArea (juce::Rectangle<float> area) noexcept { return area.getWidth() > 0.0f && area.getHeight() > 0.0f; }
 
 inline float smoothstep (float t) noexcept { return t * t * (3.0f - 2.0f * t); }

@@ -23,40 +23,32 @@ struct VantrelLookAndFeel::KnobGeometry
     float shade = 0.0f;      // 0 at the lit upper left of the scene, 1 toward the lower right
     float imageScale = 1.0f; // device pixels per unit of the cached images, 1...3
 
-    juce::Point<float> bezelCorner() const noexcept { return { left - 1.2f, top - 1.2f }; }
-    float bezelDiameter() const noexcept { return juce::jmax (diameter + 2.4f, 0.0f); }
-    juce::Point<float> bodyCorner() const noexcept { return { left + 0.1f, top + 0.1f }; }
-    float bodyDiameter() const noexcept { return juce::jmax (diameter - 0.2f, 0.0f); }
-    juce::Point<float> capCorner() const noexcept { return bodyCorner() + juce::Point<float> (1.8f, 1.8f); }
-    float capDiameter() const noexcept { return juce::jmax (bodyDiameter() - 3.6f, 0.0f); }
+    // The squares of the knob's three rings, outside in: the bezel it sits in, its body and its cap.
+    juce::Rectangle<float> bezel() const noexcept { return square ({ left - 1.2f, top - 1.2f }, diameter + 2.4f); }
+    juce::Rectangle<float> body() const noexcept { return square ({ left + 0.1f, top + 0.1f }, diameter - 0.2f); }
+    juce::Rectangle<float> cap() const noexcept
+    {
+        const auto outer = body();
+        return square (outer.getTopLeft() + juce::Point<float> (1.8f, 1.8f), outer.getWidth() - 3.6f);
+    }
+
+private:
+    static juce::Rectangle<float> square (juce::Point<float> corner, float side) noexcept
+    {
+        return { corner.x, corner.y, juce::jmax (side, 0.0f), juce::jmax (side, 0.0f) };
+    }
 };
 
 namespace
 {
-using KnobBox = juce::Rectangle<float>;
-
-// The square with corner `corner + (inset, inset)` and side `diameter - 2 inset`.
-KnobBox box (juce::Point<float> corner, float inset, float diameter)
-{
-    const auto side = juce::jmax (diameter - 2.0f * inset, 0.0f);
-    return { corner.x + inset, corner.y + inset, side, side };
-}
-
-float clamp01 (float v) { return juce::jlimit (0.0f, 1.0f, v); }
-
-// Snaps a coordinate to the device pixel grid, halves away from zero.
-float snapToDevicePixels (float v, float pixelsPerUnit) { return std::round (v * pixelsPerUnit) / pixelsPerUnit; }
-
-int scaleKeyFor (float imageScale) { return juce::roundToInt (256.0f * imageScale) + 150000; }
-
-void drawGlossShade (juce::Graphics& g, KnobBox area, juce::Point<float> origin, float strength)
+void drawGlossShade (juce::Graphics& g, juce::Rectangle<float> area, juce::Point<float> origin, float strength)
 {
     if (strength <= 0.0f)
         return;
 
-    auto gloss = linearGradient (origin + juce::Point<float> (78.4f, 92.4f), juce::Colours::transparentBlack,
-                                 origin + juce::Point<float> (sceneWidth, sceneHeight),
-                                 withAlphaF (juce::Colours::black, juce::jmin (strength, 1.0f)));
+    juce::ColourGradient gloss (juce::Colours::transparentBlack, origin + juce::Point<float> (78.4f, 92.4f),
+                                withAlphaF (juce::Colours::black, juce::jmin (strength, 1.0f)),
+                                origin + juce::Point<float> (sceneWidth, sceneHeight), false);
     gloss.addColour (0.48, juce::Colours::transparentBlack);
     gloss.addColour (0.68, withAlphaF (juce::Colours::black, 0.32f * strength));
     gloss.addColour (0.84, withAlphaF (juce::Colours::black, 0.72f * strength));
@@ -66,32 +58,22 @@ void drawGlossShade (juce::Graphics& g, KnobBox area, juce::Point<float> origin,
 } // namespace
 
 //==============================================================================
-bool VantrelLookAndFeel::CachedRotaryBase::hasSameKey (const CachedRotaryBase& other) const noexcept
+bool VantrelLookAndFeel::KnobBaseKey::operator== (const KnobBaseKey& other) const noexcept
 {
     return componentWidth == other.componentWidth && componentHeight == other.componentHeight && x == other.x && y == other.y
            && width == other.width && height == other.height && scaleKey == other.scaleKey && originXKey == other.originXKey
            && originYKey == other.originYKey && thumbColour == other.thumbColour;
 }
 
-bool VantrelLookAndFeel::CachedRotaryTexture::hasSameKey (const CachedRotaryTexture& other) const noexcept
+bool VantrelLookAndFeel::KnobTextureKey::operator== (const KnobTextureKey& other) const noexcept
 {
-    return imageWidth == other.imageWidth && imageHeight == other.imageHeight && scaleKey == other.scaleKey && seed == other.seed
-           && strengthKey == other.strengthKey;
+    return resolution == other.resolution && seed == other.seed && strengthKey == other.strengthKey;
 }
 
 VantrelLookAndFeel::CacheStatistics VantrelLookAndFeel::getCacheStatistics() const noexcept
 {
-    auto result = statistics;
-    result.baseEntries = 0;
-    result.textureEntries = 0;
-
-    for (const auto& entry : baseCache)
-        result.baseEntries += entry.image.isValid() ? 1 : 0;
-
-    for (const auto& entry : textureCache)
-        result.textureEntries += entry.image.isValid() ? 1 : 0;
-
-    return result;
+    return { baseLayers.getHits(),    baseLayers.getMisses(),    baseLayers.getNumHeld(),
+             textureLayers.getHits(), textureLayers.getMisses(), textureLayers.getNumHeld() };
 }
 
 //==============================================================================
@@ -106,39 +88,35 @@ void VantrelLookAndFeel::drawRotarySliderWithHover (juce::Graphics& g, int x, in
                                                     float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider,
                                                     bool mouseOverOrDragging)
 {
-    const auto* peer = slider.getPeer();
-    const auto platformScale = peer != nullptr ? static_cast<float> (peer->getPlatformScaleFactor())
-                                               : juce::Desktop::getInstance().getGlobalScaleFactor();
-    const auto deviceScale = juce::Component::getApproximateScaleFactorForComponent (&slider) * platformScale;
-    const auto pixelsPerUnit = juce::jmax (deviceScale, 1.0f);
+    const auto deviceScale = getDeviceScale (slider);
 
     KnobGeometry k;
     k.componentWidth = slider.getWidth();
     k.componentHeight = slider.getHeight();
 
     const auto d0 = static_cast<float> (juce::jmin (width, height));
-    k.left = snapToDevicePixels (static_cast<float> (x) + static_cast<float> (width) * 0.5f - d0 * 0.5f + 3.0f, pixelsPerUnit);
-    k.top = snapToDevicePixels (static_cast<float> (y) + static_cast<float> (height) * 0.5f - d0 * 0.5f + 3.0f, pixelsPerUnit);
+    k.left = snapToDevicePixel (static_cast<float> (x) + static_cast<float> (width) * 0.5f - d0 * 0.5f + 3.0f, deviceScale);
+    k.top = snapToDevicePixel (static_cast<float> (y) + static_cast<float> (height) * 0.5f - d0 * 0.5f + 3.0f, deviceScale);
     k.diameter = juce::jmax (d0 - 6.0f, 0.0f);
     k.centre = { k.left + k.diameter * 0.5f, k.top + k.diameter * 0.5f };
     k.sceneOrigin = getSceneOrigin (slider);
-    k.imageScale = juce::jlimit (1.0f, 3.0f, deviceScale);
+    k.imageScale = cachedImageScale (deviceScale);
 
     // Knobs further right and lower in the scene get darker, longer shadows.
-    const auto across = clamp01 ((k.centre.x - k.sceneOrigin.x) / sceneWidth);
-    const auto down = clamp01 ((k.centre.y - k.sceneOrigin.y) / sceneHeight);
+    const auto across = juce::jlimit (0.0f, 1.0f, (k.centre.x - k.sceneOrigin.x) / sceneWidth);
+    const auto down = juce::jlimit (0.0f, 1.0f, (k.centre.y - k.sceneOrigin.y) / sceneHeight);
     k.shade = smoothstep (juce::jlimit (0.0f, 1.0f, (0.4f * across + 0.6f * down - 0.18f) / 0.56f));
 
     const auto angle = anchoredPointerAngle (slider, sliderPos, rotaryStartAngle, rotaryEndAngle);
 
-    CachedRotaryBase key;
+    KnobBaseKey key;
     key.componentWidth = k.componentWidth;
     key.componentHeight = k.componentHeight;
     key.x = x;
     key.y = y;
     key.width = width;
     key.height = height;
-    key.scaleKey = scaleKeyFor (k.imageScale);
+    key.scaleKey = juce::roundToInt (256.0f * k.imageScale);
     key.originXKey = juce::roundToInt (2.0f * k.sceneOrigin.x);
     key.originYKey = juce::roundToInt (2.0f * k.sceneOrigin.y);
     key.thumbColour = slider.findColour (juce::Slider::thumbColourId).getARGB();
@@ -148,86 +126,57 @@ void VantrelLookAndFeel::drawRotarySliderWithHover (juce::Graphics& g, int x, in
     // Image blits take their opacity from the current colour, which the caller may have left translucent.
     g.setOpacity (1.0f);
 
-    if (const auto& base = getBaseImage (key, k); base.isValid())
-        g.drawImageTransformed (
-            base, juce::AffineTransform::scale (static_cast<float> (k.componentWidth) / static_cast<float> (base.getWidth()),
-                                                static_cast<float> (k.componentHeight) / static_cast<float> (base.getHeight())));
+    drawCachedImage (g,
+                     baseLayers.get (key, juce::jmax (juce::roundToInt (static_cast<float> (k.componentWidth) * k.imageScale), 1),
+                                     juce::jmax (juce::roundToInt (static_cast<float> (k.componentHeight) * k.imageScale), 1),
+                                     k.imageScale, [&k] (juce::Graphics& layer) { paintKnobBase (layer, k); }),
+                     static_cast<float> (k.componentWidth), static_cast<float> (k.componentHeight));
 
-    const auto body = k.bodyCorner();
-    const auto d3 = k.bodyDiameter();
-    const auto cap = k.capCorner();
-    const auto dc = k.capDiameter();
+    const auto body = k.body();
+    const auto cap = k.cap();
 
-    drawRotatingTexture (g, k, box (body, 1.4f, d3), 0.118f, 57, angle);
-    drawRotatingTexture (g, k, box (cap, 1.3f, dc), 0.138f, 83, angle);
+    drawRotatingTexture (g, k, body.reduced (1.4f), 0.118f, 57, angle);
+    drawRotatingTexture (g, k, cap.reduced (1.3f), 0.138f, 83, angle);
 
     if (mouseOverOrDragging)
     {
-        g.setColour (withAlpha (slider.findColour (juce::Slider::thumbColourId), 0x2E));
-        g.drawEllipse (box (cap, 0.65f, dc), 1.15f);
-        g.setColour (withAlpha (textColour, 0x1A));
-        g.drawEllipse (box (body, 0.9f, d3), 0.85f);
+        g.setColour (slider.findColour (juce::Slider::thumbColourId).withAlpha (juce::uint8 { 0x2E }));
+        g.drawEllipse (cap.reduced (0.65f), 1.15f);
+        g.setColour (textColour.withAlpha (juce::uint8 { 0x1A }));
+        g.drawEllipse (body.reduced (0.9f), 0.85f);
     }
 
     // Angle 0 points straight up and angles grow clockwise.
     const juce::Point<float> direction (std::sin (angle), -std::cos (angle));
     juce::Path pointer;
-    pointer.startNewSubPath (k.centre + direction * (0.25f * dc));
-    pointer.lineTo (k.centre + direction * (0.47f * dc));
+    pointer.startNewSubPath (k.centre + direction * (0.25f * cap.getWidth()));
+    pointer.lineTo (k.centre + direction * (0.47f * cap.getWidth()));
 
-    const auto s = k.shade;
-    const auto shadowDistance = 0.6f * s + 0.72f;
-    g.setColour (withAlphaF (juce::Colours::black, 0.3f * s + 0.38f));
+    const auto shadowDistance = 0.6f * k.shade + 0.72f;
+    g.setColour (withAlphaF (juce::Colours::black, 0.3f * k.shade + 0.38f));
     g.strokePath (pointer, roundedStroke (3.2f),
                   juce::AffineTransform::translation (0.76f * shadowDistance, 1.08f * shadowDistance));
-    g.setColour (withAlpha (textColour, 0xF2));
+    g.setColour (textColour.withAlpha (juce::uint8 { 0xF2 }));
     g.strokePath (pointer, roundedStroke (2.0f));
 }
 
 //==============================================================================
-const juce::Image& VantrelLookAndFeel::getBaseImage (const CachedRotaryBase& key, const KnobGeometry& k)
+void VantrelLookAndFeel::paintKnobBase (juce::Graphics& g, const KnobGeometry& k)
 {
-    for (const auto& entry : baseCache)
-    {
-        if (entry.image.isValid() && entry.hasSameKey (key))
-        {
-            ++statistics.baseHits;
-            return entry.image;
-        }
-    }
-
-    ++statistics.baseMisses;
-
-    // First in, first out: a hit does not refresh an entry.
-    auto& entry = baseCache[static_cast<size_t> (nextBaseSlot)];
-    nextBaseSlot = (nextBaseSlot + 1) % baseCacheSize;
-
-    entry = key;
-    entry.image =
-        juce::Image (juce::Image::ARGB, juce::jmax (juce::roundToInt (static_cast<float> (k.componentWidth) * k.imageScale), 1),
-                     juce::jmax (juce::roundToInt (static_cast<float> (k.componentHeight) * k.imageScale), 1), true);
-
-    juce::Graphics g (entry.image);
-    g.addTransform (juce::AffineTransform::scale (k.imageScale));
-
-    const auto s = k.shade;
-    const auto o = k.sceneOrigin;
-    const auto d = k.diameter;
-    const auto bezel = k.bezelCorner();
-    const auto d2 = k.bezelDiameter();
-    const auto body = k.bodyCorner();
-    const auto d3 = k.bodyDiameter();
-    const auto cap = k.capCorner();
-    const auto dc = k.capDiameter();
+    const auto shade = k.shade;
+    const auto origin = k.sceneOrigin;
+    const auto bezel = k.bezel();
+    const auto body = k.body();
+    const auto cap = k.cap();
 
     // Drop shadow: the widest, faintest ring first.
     {
-        const auto baseAlpha = 0.26f * s + 0.105f;
-        const auto distance = 2.8f * s + 3.1f;
+        const auto baseAlpha = 0.26f * shade + 0.105f;
+        const auto distance = 2.8f * shade + 3.1f;
         const juce::Point<float> offset (0.76f * distance, 1.08f * distance);
         const juce::Point<float> corner (k.left + 0.3f, k.top + 0.3f);
-        const auto innerDiameter = juce::jmax (d - 0.6f, 0.0f);
-        const auto rings = juce::jlimit (5, 8, juce::roundToInt (3.0f * s + 5.0f));
+        const auto innerDiameter = juce::jmax (k.diameter - 0.6f, 0.0f);
+        const auto rings = juce::jlimit (5, 8, juce::roundToInt (3.0f * shade + 5.0f));
 
         for (auto i = rings; i >= 1; --i)
         {
@@ -240,108 +189,85 @@ const juce::Image& VantrelLookAndFeel::getBaseImage (const CachedRotaryBase& key
     }
 
     // Bezel: catch light, well, wash, grain, rim and rim lighting.
-    g.setColour (withAlpha (textColour, 0x0E));
-    g.fillEllipse (bezel.x + 1.0f, bezel.y + 0.7f, juce::jmax (d2 - 4.0f, 0.0f), juce::jmax (d2 - 4.0f, 0.0f));
+    const auto catchLightSide = juce::jmax (bezel.getWidth() - 4.0f, 0.0f);
+    g.setColour (textColour.withAlpha (juce::uint8 { 0x0E }));
+    g.fillEllipse (bezel.getX() + 1.0f, bezel.getY() + 0.7f, catchLightSide, catchLightSide);
 
-    g.setGradientFill (linearGradient (bezel, metalInsetBottomColour.darker (0.1f), bezel + juce::Point<float> (d2, d2),
-                                       metalInsetTopColour.darker (0.44f)));
-    g.fillEllipse (box (bezel, 0.0f, d2));
-    drawSceneEllipseLightWash (g, box (bezel, 0.6f, d2), o, 0.044f, 0.06f);
-    drawSurfaceTexture (g, box (bezel, 1.0f, d2), 0.125f, 2, 41, true);
-    g.setColour (withAlpha (juce::Colours::black, 0xD1));
-    g.drawEllipse (box (bezel, 0.0f, d2), 1.0f);
-    drawDirectionalEllipseLighting (g, box (bezel, 1.2f, d2));
+    g.setGradientFill (juce::ColourGradient (metalInsetBottomColour.darker (0.1f), bezel.getTopLeft(),
+                                             metalInsetTopColour.darker (0.44f), bezel.getBottomRight(), false));
+    g.fillEllipse (bezel);
+    drawSceneEllipseLightWash (g, bezel.reduced (0.6f), origin, 0.044f, 0.06f);
+    drawSurfaceTexture (g, bezel.reduced (1.0f), 0.125f, 2, 41, true);
+    g.setColour (juce::Colours::black.withAlpha (juce::uint8 { 0xD1 }));
+    g.drawEllipse (bezel, 1.0f);
+    drawDirectionalEllipseLighting (g, bezel.reduced (1.2f));
 
     // Body.
-    auto bodyFill = linearGradient ({ body.x + 0.26f * d3, body.y }, metalPanelTopColour.brighter (0.13f),
-                                    { body.x + d3, body.y + d3 }, metalInsetTopColour.darker (0.52f));
+    juce::ColourGradient bodyFill (metalPanelTopColour.brighter (0.13f), { body.getX() + 0.26f * body.getWidth(), body.getY() },
+                                   metalInsetTopColour.darker (0.52f), body.getBottomRight(), false);
     bodyFill.addColour (0.34, metalPanelBottomColour.brighter (0.01f));
     bodyFill.addColour (0.72, metalPanelBottomColour.darker (0.18f));
     bodyFill.addColour (1.0, metalInsetTopColour.darker (0.58f));
     g.setGradientFill (bodyFill);
-    g.fillEllipse (box (body, 0.0f, d3));
-    drawSceneEllipseLightWash (g, box (body, 0.6f, d3), o, 0.066f, 0.09f);
-    drawGlossShade (g, box (body, 0.7f, d3), o, 0.105f * s + 0.02f);
-    g.setColour (withAlpha (juce::Colours::black, 0xD1));
-    g.drawEllipse (box (body, 0.0f, d3), 1.0f);
-    drawDirectionalEllipseLighting (g, box (body, 0.8f, d3));
+    g.fillEllipse (body);
+    drawSceneEllipseLightWash (g, body.reduced (0.6f), origin, 0.066f, 0.09f);
+    drawGlossShade (g, body.reduced (0.7f), origin, 0.105f * shade + 0.02f);
+    g.setColour (juce::Colours::black.withAlpha (juce::uint8 { 0xD1 }));
+    g.drawEllipse (body, 1.0f);
+    drawDirectionalEllipseLighting (g, body.reduced (0.8f));
 
     // Cap: its shadow on the body, a dark ring, then the cap itself.
+    const auto capDiameter = cap.getWidth();
+
     {
-        const auto drop = 0.24f * s + 0.76f;
-        const auto side = juce::jmax (dc + 2.4f, 0.0f);
-        g.setColour (withAlphaF (juce::Colours::black, 0.32f * s + 0.4f));
-        g.fillEllipse (cap.x - 1.2f + 0.76f * drop, cap.y - 1.2f + 1.08f * drop, side, side);
+        const auto drop = 0.24f * shade + 0.76f;
+        const auto side = juce::jmax (capDiameter + 2.4f, 0.0f);
+        g.setColour (withAlphaF (juce::Colours::black, 0.32f * shade + 0.4f));
+        g.fillEllipse (cap.getX() - 1.2f + 0.76f * drop, cap.getY() - 1.2f + 1.08f * drop, side, side);
     }
 
-    g.setColour (withAlpha (juce::Colours::black, 0xB8));
-    g.drawEllipse (cap.x - 1.0f, cap.y - 1.0f, juce::jmax (dc + 2.0f, 0.0f), juce::jmax (dc + 2.0f, 0.0f), 1.0f);
+    g.setColour (juce::Colours::black.withAlpha (juce::uint8 { 0xB8 }));
+    g.drawEllipse (cap.getX() - 1.0f, cap.getY() - 1.0f, juce::jmax (capDiameter + 2.0f, 0.0f),
+                   juce::jmax (capDiameter + 2.0f, 0.0f), 1.0f);
 
-    auto capFill = linearGradient ({ cap.x + 0.3f * dc, cap.y + 0.18f * dc }, metalPanelTopColour.brighter (0.24f),
-                                   { cap.x + dc, cap.y + dc }, metalInsetTopColour.darker (0.36f));
+    juce::ColourGradient capFill (metalPanelTopColour.brighter (0.24f),
+                                  { cap.getX() + 0.3f * capDiameter, cap.getY() + 0.18f * capDiameter },
+                                  metalInsetTopColour.darker (0.36f), cap.getBottomRight(), false);
     capFill.addColour (0.26, metalPanelTopColour.brighter (0.12f));
     capFill.addColour (0.68, metalPanelBottomColour.darker (0.18f));
     capFill.addColour (1.0, metalInsetTopColour.darker (0.46f));
     g.setGradientFill (capFill);
-    g.fillEllipse (box (cap, 0.0f, dc));
-    drawSceneEllipseLightWash (g, box (cap, 0.5f, dc), o, 0.08f, 0.108f);
-    drawGlossShade (g, box (cap, 0.45f, dc), o, 0.142f * s + 0.026f);
+    g.fillEllipse (cap);
+    drawSceneEllipseLightWash (g, cap.reduced (0.5f), origin, 0.08f, 0.108f);
+    drawGlossShade (g, cap.reduced (0.45f), origin, 0.142f * shade + 0.026f);
 
-    g.setColour (withAlpha (textColour, 0x05));
-    g.fillEllipse (cap.x + 0.14f * dc, cap.y + 0.16f * dc, 0.4f * dc, 0.24f * dc);
-    g.setColour (withAlpha (textColour, 0x09));
-    g.drawEllipse (box (cap, 1.0f, dc), 0.45f);
-    g.setColour (withAlpha (juce::Colours::black, 0x75));
-    g.drawEllipse (box (cap, 0.0f, dc), 0.72f);
-    drawDirectionalEllipseLighting (g, box (cap, 1.2f, dc));
-
-    return entry.image;
-}
-
-const juce::Image& VantrelLookAndFeel::getTextureImage (const CachedRotaryTexture& key, float width, float height, float strength,
-                                                        float imageScale)
-{
-    for (const auto& entry : textureCache)
-    {
-        if (entry.image.isValid() && entry.hasSameKey (key))
-        {
-            ++statistics.textureHits;
-            return entry.image;
-        }
-    }
-
-    ++statistics.textureMisses;
-
-    auto& entry = textureCache[static_cast<size_t> (nextTextureSlot)];
-    nextTextureSlot = (nextTextureSlot + 1) % textureCacheSize;
-
-    entry = key;
-    entry.image = juce::Image (juce::Image::ARGB, key.imageWidth, key.imageHeight, true);
-
-    juce::Graphics g (entry.image);
-    g.addTransform (juce::AffineTransform::scale (imageScale));
-    drawSurfaceTexture (g, { 0.0f, 0.0f, width, height }, strength, 2, key.seed, true);
-    return entry.image;
+    g.setColour (textColour.withAlpha (juce::uint8 { 0x05 }));
+    g.fillEllipse (cap.getX() + 0.14f * capDiameter, cap.getY() + 0.16f * capDiameter, 0.4f * capDiameter, 0.24f * capDiameter);
+    g.setColour (textColour.withAlpha (juce::uint8 { 0x09 }));
+    g.drawEllipse (cap.reduced (1.0f), 0.45f);
+    g.setColour (juce::Colours::black.withAlpha (juce::uint8 { 0x75 }));
+    g.drawEllipse (cap, 0.72f);
+    drawDirectionalEllipseLighting (g, cap.reduced (1.2f));
 }
 
 void VantrelLookAndFeel::drawRotatingTexture (juce::Graphics& g, const KnobGeometry& k, juce::Rectangle<float> area,
                                               float strength, int seed, float angle)
 {
-    CachedRotaryTexture key;
-    key.imageWidth = juce::jmax (juce::roundToInt (area.getWidth() * k.imageScale), 1);
-    key.imageHeight = juce::jmax (juce::roundToInt (area.getHeight() * k.imageScale), 1);
-    key.scaleKey = scaleKeyFor (k.imageScale);
-    key.seed = seed;
-    key.strengthKey = juce::roundToInt (10000.0f * strength);
+    const KnobTextureKey key { LayerResolution::of (area.getWidth(), area.getHeight(), k.imageScale), seed,
+                               juce::roundToInt (10000.0f * strength) };
 
-    const auto& texture = getTextureImage (key, area.getWidth(), area.getHeight(), strength, k.imageScale);
+    const auto& texture = textureLayers.get (
+        key, key.resolution.pixelWidth, key.resolution.pixelHeight, k.imageScale,
+        [&] (juce::Graphics& layer) {
+            drawSurfaceTexture (layer, { 0.0f, 0.0f, area.getWidth(), area.getHeight() }, strength, 2, seed, true);
+        });
 
     const juce::Graphics::ScopedSaveState saved (g);
     juce::Path ellipse;
     ellipse.addEllipse (area);
     g.reduceClipRegion (ellipse);
     g.addTransform (juce::AffineTransform::rotation (angle, k.centre.x, k.centre.y));
-    g.drawImageTransformed (texture, juce::AffineTransform::scale (area.getWidth() / static_cast<float> (key.imageWidth),
-                                                                   area.getHeight() / static_cast<float> (key.imageHeight))
+    g.drawImageTransformed (texture, juce::AffineTransform::scale (area.getWidth() / static_cast<float> (texture.getWidth()),
+                                                                   area.getHeight() / static_cast<float> (texture.getHeight()))
                                          .translated (area.getX(), area.getY()));
 }

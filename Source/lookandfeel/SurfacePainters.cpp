@@ -8,17 +8,6 @@ namespace vantrel
 {
 using namespace painter_helpers;
 
-juce::Point<float> getSceneOrigin (const juce::Component& component)
-{
-    const juce::Component* top = &component;
-
-    while (auto* parent = top->getParentComponent())
-        top = parent;
-
-    return component.getLocalPoint (top, juce::Point<int>()).toFloat();
-}
-
-//==============================================================================
 NoiseGrid makeNoiseGrid (juce::Rectangle<float> area, juce::Rectangle<int> clip, int stepX, int stepY, int reachX, int reachY)
 {
     NoiseGrid grid;
@@ -101,16 +90,18 @@ void drawLightWash (juce::Graphics& g, juce::Point<float> origin, float highligh
                     FillShape&& fill)
 {
     const auto h = juce::jlimit (0.0f, k.highlightLimit, highlight * k.highlightGain);
-    auto light = linearGradient (origin + juce::Point<float> (-112.0f, -166.32f), withAlphaF (textColour, h),
-                                 origin + juce::Point<float> (392.0f, 702.24f), withAlpha (textColour, 0x00));
+    juce::ColourGradient light (withAlphaF (textColour, h), origin + juce::Point<float> (-112.0f, -166.32f),
+                                textColour.withAlpha (juce::uint8 { 0x00 }), origin + juce::Point<float> (392.0f, 702.24f),
+                                false);
     light.addColour (0.34, withAlphaF (textColour, k.lightStop2 * h));
     light.addColour (0.64, withAlphaF (textColour, 0.075f * h));
     g.setGradientFill (light);
     fill();
 
     const auto s = juce::jlimit (0.0f, k.shadowLimit, shadow * k.shadowGain);
-    auto shade = linearGradient (origin + juce::Point<float> (67.2f, 110.88f), juce::Colours::transparentBlack,
-                                 origin + juce::Point<float> (sceneWidth, sceneHeight), withAlphaF (juce::Colours::black, s));
+    juce::ColourGradient shade (juce::Colours::transparentBlack, origin + juce::Point<float> (67.2f, 110.88f),
+                                withAlphaF (juce::Colours::black, s), origin + juce::Point<float> (sceneWidth, sceneHeight),
+                                false);
     shade.addColour (0.42, juce::Colours::transparentBlack);
     shade.addColour (k.shadeStop2, withAlphaF (juce::Colours::black, k.shadeStop2Amount * s));
     shade.addColour (k.shadeStop3, withAlphaF (juce::Colours::black, k.shadeStop3Amount * s));
@@ -141,25 +132,27 @@ void drawEdgeSweep (juce::Graphics& g, const EdgeSweep& sweep, juce::Rectangle<f
     path.startNewSubPath (start);
     path.cubicTo ({ spineX + 5.112f, sweep.firstControlY }, { r.getX() + 1.32f * corner, sweep.edgeY }, end);
 
-    auto shadow = linearGradient (start, withAlpha (juce::Colours::black, 0x2E), end, withAlpha (juce::Colours::black, 0x00));
-    shadow.addColour (0.56, withAlpha (juce::Colours::black, 0x13));
+    juce::ColourGradient shadow (juce::Colours::black.withAlpha (juce::uint8 { 0x2E }), start,
+                                 juce::Colours::black.withAlpha (juce::uint8 { 0x00 }), end, false);
+    shadow.addColour (0.56, juce::Colours::black.withAlpha (juce::uint8 { 0x13 }));
     g.setGradientFill (shadow);
     g.strokePath (path, roundedStroke (3.4f), juce::AffineTransform::translation (0.342f, 0.486f));
 
     const auto p = sweep.panelColour;
-    auto stroke =
-        linearGradient (start.translated (-1.0f, 0.0f), withAlpha (accent.brighter (sweep.k1), 0x00), end, withAlpha (p, 0x00));
-    stroke.addColour (0.08, withAlpha (accent.brighter (sweep.k2), 0x42));
-    stroke.addColour (0.24, withAlpha (accent.interpolatedWith (p, 0.16f), 0x5C));
-    stroke.addColour (0.56, withAlpha (accent.interpolatedWith (p, 0.48f), 0x29));
-    stroke.addColour (0.78, withAlpha (accent.interpolatedWith (p, 0.72f), 0x0E));
-    stroke.addColour (0.92, withAlpha (p, 0x00));
+    juce::ColourGradient stroke (accent.brighter (sweep.k1).withAlpha (juce::uint8 { 0x00 }), start.translated (-1.0f, 0.0f),
+                                 p.withAlpha (juce::uint8 { 0x00 }), end, false);
+    stroke.addColour (0.08, accent.brighter (sweep.k2).withAlpha (juce::uint8 { 0x42 }));
+    stroke.addColour (0.24, accent.interpolatedWith (p, 0.16f).withAlpha (juce::uint8 { 0x5C }));
+    stroke.addColour (0.56, accent.interpolatedWith (p, 0.48f).withAlpha (juce::uint8 { 0x29 }));
+    stroke.addColour (0.78, accent.interpolatedWith (p, 0.72f).withAlpha (juce::uint8 { 0x0E }));
+    stroke.addColour (0.92, p.withAlpha (juce::uint8 { 0x00 }));
     g.setGradientFill (stroke);
     g.strokePath (path, roundedStroke (2.55f));
 
-    auto glint = linearGradient (start, withAlpha (textColour, 0x00), end, withAlpha (textColour, 0x00));
-    glint.addColour (0.22, withAlpha (textColour, sweep.glintAlpha1));
-    glint.addColour (0.50, withAlpha (textColour, sweep.glintAlpha2));
+    juce::ColourGradient glint (textColour.withAlpha (juce::uint8 { 0x00 }), start, textColour.withAlpha (juce::uint8 { 0x00 }),
+                                end, false);
+    glint.addColour (0.22, textColour.withAlpha (sweep.glintAlpha1));
+    glint.addColour (0.50, textColour.withAlpha (sweep.glintAlpha2));
     g.setGradientFill (glint);
     g.strokePath (path, roundedStroke (0.75f));
 }
@@ -340,12 +333,12 @@ void drawMetalPanel (juce::Graphics& g, juce::Rectangle<float> area, juce::Colou
 
     for (const auto& [e, alpha] : shadowRings)
     {
-        g.setColour (withAlpha (juce::Colours::black, alpha));
+        g.setColour (juce::Colours::black.withAlpha (alpha));
         g.fillRoundedRectangle (r.expanded (e).translated (3.952f, 5.616f), c + e);
     }
 
-    auto body = linearGradient (o + juce::Point<float> (-40.0f, -36.0f), t.brighter (0.075f),
-                                o + juce::Point<float> (sceneWidth, sceneHeight), t.darker (0.145f));
+    juce::ColourGradient body (t.brighter (0.075f), o + juce::Point<float> (-40.0f, -36.0f), t.darker (0.145f),
+                               o + juce::Point<float> (sceneWidth, sceneHeight), false);
     body.addColour (0.38, t.brighter (0.02f));
     body.addColour (0.74, t.darker (0.07f));
     body.addColour (1.0, t.darker (0.16f));
@@ -357,19 +350,19 @@ void drawMetalPanel (juce::Graphics& g, juce::Rectangle<float> area, juce::Colou
         g, { r.getX() + 4.0f, r.getY() + 4.0f, juce::jmax (r.getWidth() - 8.0f, 0.0f), juce::jmax (r.getHeight() - 8.0f, 0.0f) },
         0.136f, 3, 23, false);
 
-    g.setColour (withAlpha (textColour, 0x2B));
+    g.setColour (textColour.withAlpha (juce::uint8 { 0x2B }));
     g.drawRoundedRectangle (r.reduced (1.0f), juce::jmax (c - 1.0f, 0.0f), 1.0f);
-    g.setColour (withAlpha (juce::Colours::black, 0xC7));
+    g.setColour (juce::Colours::black.withAlpha (juce::uint8 { 0xC7 }));
     g.drawRoundedRectangle (r, c, 1.0f);
 
-    g.setColour (withAlpha (textColour, 0x16));
+    g.setColour (textColour.withAlpha (juce::uint8 { 0x16 }));
     drawEdgeLine (g, r.getX() + 1.0f + c, r.getY() + 1.0f, r.getX() + 1.0f + juce::jmax (r.getWidth() - 2.0f, 0.0f) - 2.2f * c,
                   r.getY() + 1.0f, 0.9f);
-    g.setColour (withAlpha (textColour, 0x0A));
+    g.setColour (textColour.withAlpha (juce::uint8 { 0x0A }));
     drawEdgeLine (g, r.getX() + 2.0f, r.getY() + 1.0f + c, r.getX() + 2.0f, r.getY() + 1.0f + 2.5f * c, 0.72f);
 
     const auto inner = r.reduced (0.6f);
-    g.setColour (withAlpha (juce::Colours::black, 0x8F));
+    g.setColour (juce::Colours::black.withAlpha (juce::uint8 { 0x8F }));
     drawEdgeLine (g, inner.getX() + 1.6f * c, inner.getBottom(), inner.getRight() - c, inner.getBottom(), 1.15f);
     drawEdgeLine (g, inner.getRight(), inner.getY() + 1.8f * c, inner.getRight(), inner.getBottom() - c, 1.15f);
 
@@ -380,7 +373,7 @@ void drawMetalPanel (juce::Graphics& g, juce::Rectangle<float> area, juce::Colou
     const auto yd = r.getBottom() - 0.32f * c;
     const auto spine = makeSpinePath (r, x, c);
 
-    g.setColour (withAlpha (juce::Colours::black, 0x5C));
+    g.setColour (juce::Colours::black.withAlpha (juce::uint8 { 0x5C }));
     g.fillPath (spine, juce::AffineTransform::translation (0.76f, 1.08f));
 
     drawEdgeSweep (g, { r.getY() + 1.8f, ya + 0.35f, r.getY() + 0.42f * c, metalPanelTopColour, 0.52f, 0.42f, 0x13, 0x0B }, r, x,
@@ -389,13 +382,13 @@ void drawMetalPanel (juce::Graphics& g, juce::Rectangle<float> area, juce::Colou
         g, { r.getBottom() - 1.9f, yd - 0.35f, r.getBottom() - 0.42f * c, metalPanelBottomColour, 0.18f, 0.10f, 0x08, 0x05 }, r,
         x, c, accent);
 
-    auto spineFill = linearGradient ({ x, ya }, withAlpha (accent.brighter (0.58f), 0x00), { x + 3.6f, yd },
-                                     withAlpha (accent.darker (0.58f), 0x00));
-    spineFill.addColour (0.10, withAlpha (accent.brighter (0.48f), 0x4C));
-    spineFill.addColour (0.22, withAlpha (accent.brighter (0.30f), 0xB8));
-    spineFill.addColour (0.52, withAlpha (accent.withMultipliedSaturation (1.14f), 0xD1));
-    spineFill.addColour (0.78, withAlpha (accent.darker (0.32f), 0xAD));
-    spineFill.addColour (0.92, withAlpha (accent.darker (0.68f), 0x2E));
+    juce::ColourGradient spineFill (accent.brighter (0.58f).withAlpha (juce::uint8 { 0x00 }), { x, ya },
+                                    accent.darker (0.58f).withAlpha (juce::uint8 { 0x00 }), { x + 3.6f, yd }, false);
+    spineFill.addColour (0.10, accent.brighter (0.48f).withAlpha (juce::uint8 { 0x4C }));
+    spineFill.addColour (0.22, accent.brighter (0.30f).withAlpha (juce::uint8 { 0xB8 }));
+    spineFill.addColour (0.52, accent.withMultipliedSaturation (1.14f).withAlpha (juce::uint8 { 0xD1 }));
+    spineFill.addColour (0.78, accent.darker (0.32f).withAlpha (juce::uint8 { 0xAD }));
+    spineFill.addColour (0.92, accent.darker (0.68f).withAlpha (juce::uint8 { 0x2E }));
     g.setGradientFill (spineFill);
     g.fillPath (spine);
 
@@ -410,10 +403,11 @@ void drawMetalPanel (juce::Graphics& g, juce::Rectangle<float> area, juce::Colou
     spineGlint.startNewSubPath (x + 0.92f, yb - 0.8f);
     spineGlint.lineTo (x + 0.78f, yc + 0.8f);
 
-    auto glint = linearGradient ({ x, ya }, withAlpha (textColour, 0x00), { x, yd }, withAlpha (textColour, 0x00));
-    glint.addColour (0.20, withAlpha (textColour, 0x1F));
-    glint.addColour (0.48, withAlpha (textColour, 0x3D));
-    glint.addColour (0.82, withAlpha (textColour, 0x0B));
+    juce::ColourGradient glint (textColour.withAlpha (juce::uint8 { 0x00 }), { x, ya },
+                                textColour.withAlpha (juce::uint8 { 0x00 }), { x, yd }, false);
+    glint.addColour (0.20, textColour.withAlpha (juce::uint8 { 0x1F }));
+    glint.addColour (0.48, textColour.withAlpha (juce::uint8 { 0x3D }));
+    glint.addColour (0.82, textColour.withAlpha (juce::uint8 { 0x0B }));
     g.setGradientFill (glint);
     g.strokePath (spineGlint, roundedStroke (0.72f));
 }
@@ -427,8 +421,8 @@ void drawMetalInset (juce::Graphics& g, juce::Rectangle<float> area, float corne
     const auto r = area.reduced (0.5f);
     const auto radius = cornerRadius;
 
-    auto well = linearGradient (o + juce::Point<float> (-34.0f, -30.0f), metalInsetBottomColour.brighter (0.055f),
-                                o + juce::Point<float> (sceneWidth, sceneHeight), metalInsetTopColour.darker (0.22f));
+    juce::ColourGradient well (metalInsetBottomColour.brighter (0.055f), o + juce::Point<float> (-34.0f, -30.0f),
+                               metalInsetTopColour.darker (0.22f), o + juce::Point<float> (sceneWidth, sceneHeight), false);
     well.addColour (0.44, metalInsetTopColour.darker (0.02f));
     well.addColour (0.78, metalInsetTopColour.darker (0.12f));
     g.setGradientFill (well);
@@ -436,16 +430,16 @@ void drawMetalInset (juce::Graphics& g, juce::Rectangle<float> area, float corne
 
     drawSceneRoundedLightWash (g, r.reduced (0.8f), juce::jmax (radius - 0.8f, 0.0f), o, 0.03f, 0.11f);
 
-    g.setColour (withAlpha (juce::Colours::black, 0xE0));
+    g.setColour (juce::Colours::black.withAlpha (juce::uint8 { 0xE0 }));
     g.drawRoundedRectangle (r, radius, 1.0f);
-    g.setColour (withAlpha (textColour, 0x2E));
+    g.setColour (textColour.withAlpha (juce::uint8 { 0x2E }));
     g.drawRoundedRectangle (r.reduced (1.0f), juce::jmax (radius - 1.0f, 0.0f), 1.0f);
 
-    g.setColour (withAlpha (juce::Colours::black, 0x7A));
+    g.setColour (juce::Colours::black.withAlpha (juce::uint8 { 0x7A }));
     drawEdgeLine (g, r.getX() + radius, r.getY(), r.getRight() - radius, r.getY(), 0.8f);
     drawEdgeLine (g, r.getX(), r.getY() + radius, r.getX(), r.getBottom() - radius, 0.8f);
 
-    g.setColour (withAlpha (textColour, 0x29));
+    g.setColour (textColour.withAlpha (juce::uint8 { 0x29 }));
     drawEdgeLine (g, r.getX() + radius, r.getBottom(), r.getRight() - radius, r.getBottom(), 0.7f);
     drawEdgeLine (g, r.getRight(), r.getY() + radius, r.getRight(), r.getBottom() - radius, 0.7f);
 }
@@ -498,8 +492,8 @@ void drawEmbossedText (juce::Graphics& g, const juce::String& text, juce::Rectan
 
     layer (withAlphaF (juce::Colours::black, 0.46f + 0.24f * s), 0, 1);
     layer (withAlphaF (juce::Colours::black, 0.16f + 0.14f * s), 1, 2);
-    layer (withAlpha (textColour, 0x30), -1, -1);
-    layer (withAlpha (textColour, 0x1F), 0, -1);
+    layer (textColour.withAlpha (juce::uint8 { 0x30 }), -1, -1);
+    layer (textColour.withAlpha (juce::uint8 { 0x1F }), 0, -1);
     layer (withAlphaF (colour, juce::jmin (1.0f, colour.getFloatAlpha() * 0.2f)), jitter, 0);
     layer (colour, 0, 0);
 }

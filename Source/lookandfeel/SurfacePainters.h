@@ -2,6 +2,7 @@
 
 #include "JuceCompat.h"
 #include "lookandfeel/Palette.h"
+#include "lookandfeel/Scene.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -16,13 +17,6 @@
 // surface shows the same grain every time it is painted, in full or in part.
 namespace vantrel
 {
-constexpr float sceneWidth = 560.0f;
-constexpr float sceneHeight = 924.0f;
-
-// Where the scene's top-left corner lies in the component's own coordinates: the origin of its
-// topmost ancestor, converted into the component's space.
-juce::Point<float> getSceneOrigin (const juce::Component& component);
-
 // A raised panel: drop shadow, lit body, grain, rims and an accent spine along its left edge.
 void drawMetalPanel (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour accent, float cornerRadius,
                      juce::Point<float> sceneOrigin);

@@ -1,5 +1,6 @@
 // VantrelLookAndFeel: set-up, buttons, toggles, labels and the knobs' value boxes. The knob renderer
-// is in RotaryKnob.cpp, popup menus, alert windows and the file browser in SecondaryWindows.cpp.
+// is in RotaryKnob.cpp, popup menus, alert windows and the file browser in
+// PopupsAlertsAndFileBrowser.cpp.
 
 #include "lookandfeel/VantrelLookAndFeel.h"
 
@@ -15,14 +16,14 @@ namespace
 // The glints and lower-right shade that finish a raised plate (text buttons, toggles).
 void drawPlateGlintsAndShade (juce::Graphics& g, juce::Rectangle<float> plate)
 {
-    g.setColour (withAlpha (textColour, 0x16));
+    g.setColour (textColour.withAlpha (juce::uint8 { 0x16 }));
     drawEdgeLine (g, plate.getX() + 6.0f, plate.getY() + 1.0f,
                   plate.getX() + 1.0f + juce::jmax (plate.getWidth() - 2.0f, 0.0f) - 11.0f, plate.getY() + 1.0f, 0.9f);
-    g.setColour (withAlpha (textColour, 0x0A));
+    g.setColour (textColour.withAlpha (juce::uint8 { 0x0A }));
     drawEdgeLine (g, plate.getX() + 2.0f, plate.getY() + 6.0f, plate.getX() + 2.0f, plate.getY() + 13.5f, 0.72f);
 
     const auto inner = plate.reduced (0.6f);
-    g.setColour (withAlpha (juce::Colours::black, 0x8F));
+    g.setColour (juce::Colours::black.withAlpha (juce::uint8 { 0x8F }));
     drawEdgeLine (g, inner.getX() + 8.0f, inner.getBottom(), inner.getRight() - 5.0f, inner.getBottom(), 1.15f);
     drawEdgeLine (g, inner.getRight(), inner.getY() + 9.0f, inner.getRight(), inner.getBottom() - 5.0f, 1.15f);
 }
@@ -44,6 +45,28 @@ VantrelLookAndFeel::VantrelLookAndFeel()
     setColour (juce::Slider::textBoxTextColourId, textColour);
     setColour (juce::Slider::textBoxBackgroundColourId, juce::Colours::transparentBlack);
     setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
+
+    // The framework's own windows (menus, warnings, the file browser) take the window's colours.
+    const std::pair<int, juce::Colour> windowColours[] = {
+        { juce::PopupMenu::backgroundColourId, canvasColour },
+        { juce::PopupMenu::textColourId, textColour },
+        { juce::PopupMenu::highlightedBackgroundColourId, textColour.withAlpha (juce::uint8 { 0x24 }) },
+        { juce::PopupMenu::highlightedTextColourId, textColour },
+        { juce::AlertWindow::backgroundColourId, canvasColour },
+        { juce::AlertWindow::textColourId, textColour },
+        { juce::AlertWindow::outlineColourId, textColour.withAlpha (juce::uint8 { 0x3D }) },
+        { juce::DirectoryContentsDisplayComponent::highlightColourId, textColour.withAlpha (juce::uint8 { 0x24 }) },
+        { juce::DirectoryContentsDisplayComponent::textColourId, textColour.withAlpha (juce::uint8 { 0xEB }) },
+        { juce::DirectoryContentsDisplayComponent::highlightedTextColourId, textColour },
+        { juce::FileBrowserComponent::currentPathBoxBackgroundColourId, canvasColour },
+        { juce::FileBrowserComponent::currentPathBoxTextColourId, textColour },
+        { juce::FileBrowserComponent::currentPathBoxArrowColourId, textColour.withAlpha (juce::uint8 { 0xD9 }) },
+        { juce::FileBrowserComponent::filenameBoxBackgroundColourId, canvasColour },
+        { juce::FileBrowserComponent::filenameBoxTextColourId, textColour },
+    };
+
+    for (const auto& [id, colour] : windowColours)
+        setColour (id, colour);
 }
 
 VantrelLookAndFeel::~VantrelLookAndFeel() = default;
@@ -68,23 +91,23 @@ void VantrelLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& 
 
     for (const auto& [e, alpha] : shadowRings)
     {
-        g.setColour (withAlpha (juce::Colours::black, alpha));
+        g.setColour (juce::Colours::black.withAlpha (alpha));
         g.fillRoundedRectangle (rim.expanded (e).translated (2.736f, 3.888f), 5.0f + e);
     }
 
     // A pressed button turns its gradient over.
     const auto c0 = shouldDrawButtonAsDown ? bottom : top;
     const auto c1 = shouldDrawButtonAsDown ? top : bottom;
-    auto body = linearGradient ({ 0.5f, 0.5f }, c0, { 0.5f + width, 0.5f + height }, c1);
+    juce::ColourGradient body (c0, { 0.5f, 0.5f }, c1, { 0.5f + width, 0.5f + height }, false);
     body.addColour (0.55, c0.interpolatedWith (c1, 0.46f));
     g.setGradientFill (body);
     g.fillRoundedRectangle (plate, 5.0f);
 
     drawSceneRoundedLightWash (g, plate.reduced (0.6f), 4.4f, getSceneOrigin (button), 0.05f, 0.064f);
 
-    g.setColour (withAlpha (textColour, shouldDrawButtonAsHighlighted ? 0x57 : 0x33));
+    g.setColour (textColour.withAlpha (shouldDrawButtonAsHighlighted ? juce::uint8 { 0x57 } : juce::uint8 { 0x33 }));
     g.drawRoundedRectangle (rim, 4.0f, 0.85f);
-    g.setColour (withAlpha (juce::Colours::black, 0x94));
+    g.setColour (juce::Colours::black.withAlpha (juce::uint8 { 0x94 }));
     g.drawRoundedRectangle (plate, 5.0f, 1.0f);
 
     drawPlateGlintsAndShade (g, plate);
@@ -97,7 +120,7 @@ void VantrelLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& bu
 
     drawEmbossedText (g, button.getButtonText(), { 10, 0, juce::jmax (width - 20, 0), juce::jmax (height, 0) },
                       sansSerif (13.0f, juce::Font::bold), juce::Justification::centred,
-                      button.getToggleState() ? textColour : withAlpha (textColour, 0xF5));
+                      button.getToggleState() ? textColour : textColour.withAlpha (juce::uint8 { 0xF5 }));
 }
 
 void VantrelLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool shouldDrawButtonAsHighlighted,
@@ -117,13 +140,13 @@ void VantrelLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton
 
     if (on)
     {
-        g.setColour (withAlpha (tick, 0x2B));
+        g.setColour (tick.withAlpha (juce::uint8 { 0x2B }));
         g.fillRoundedRectangle ({ key.getX() - 1.6f, key.getY() - 1.1f, key.getWidth() + 3.2f, key.getHeight() + 2.2f }, 6.2f);
     }
 
     const auto c0 = on ? metalPanelTopColour.brighter (0.1f) : metalInsetBottomColour;
     const auto c1 = on ? metalPanelBottomColour.brighter (0.06f) : metalInsetTopColour;
-    auto body = linearGradient (key.getTopLeft(), c0, key.getBottomRight(), c1);
+    juce::ColourGradient body (c0, key.getTopLeft(), c1, key.getBottomRight(), false);
     body.addColour (0.55, c0.interpolatedWith (c1, 0.46f));
     g.setGradientFill (body);
     g.fillRoundedRectangle (key, 5.0f);
@@ -132,12 +155,12 @@ void VantrelLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton
 
     if (on)
     {
-        g.setGradientFill (
-            linearGradient (key.getTopLeft(), withAlpha (tick, 0x3D), key.getBottomRight(), withAlpha (tick, 0x06)));
+        g.setGradientFill (juce::ColourGradient (tick.withAlpha (juce::uint8 { 0x3D }), key.getTopLeft(),
+                                                 tick.withAlpha (juce::uint8 { 0x06 }), key.getBottomRight(), false));
         g.fillRoundedRectangle (key.reduced (1.0f), 4.0f);
     }
 
-    g.setColour (on ? withAlpha (tick, 0xC7) : withAlpha (textColour, 0x47));
+    g.setColour (on ? tick.withAlpha (juce::uint8 { 0xC7 }) : textColour.withAlpha (juce::uint8 { 0x47 }));
     g.drawRoundedRectangle (key, 5.0f, 1.0f);
 
     drawPlateGlintsAndShade (g, key);
@@ -173,12 +196,12 @@ void VantrelLookAndFeel::drawLabelWithHover (juce::Graphics& g, juce::Label& lab
         const auto rimWidth = juce::jmax (width - 2.0f, 0.0f);
         const auto rimHeight = juce::jmax (height - 1.6f, 0.0f);
 
-        g.setColour (withAlpha (accent, hovered ? 0x22 : 0x13));
+        g.setColour (accent.withAlpha (hovered ? juce::uint8 { 0x22 } : juce::uint8 { 0x13 }));
         g.drawRoundedRectangle ({ 1.0f, 0.8f, rimWidth, rimHeight }, 3.2f, hovered ? 0.9f : 0.7f);
 
         if (rimWidth - 2.0f > 4.0f)
         {
-            g.setColour (withAlpha (textColour, 0x0F));
+            g.setColour (textColour.withAlpha (juce::uint8 { 0x0F }));
             g.fillRect (juce::Rectangle<float> (4.0f, 2.0f, rimWidth - 6.0f, 1.0f));
         }
 
@@ -211,7 +234,7 @@ juce::Label* VantrelLookAndFeel::createSliderTextBox (juce::Slider& slider)
     label->setColour (juce::Label::textColourId, valueColour);
     label->setColour (juce::Label::textWhenEditingColourId, valueColour);
     label->setColour (juce::TextEditor::textColourId, valueColour);
-    label->setColour (juce::TextEditor::highlightColourId, withAlpha (filterAccent, 0x5C));
+    label->setColour (juce::TextEditor::highlightColourId, filterAccent.withAlpha (juce::uint8 { 0x5C }));
     label->setColour (juce::TextEditor::highlightedTextColourId, textColour);
 
     label->getProperties().set ("isSliderValue", true);

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "lookandfeel/CachedLayer.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <array>
-
 // The brushed-metal look of the plug-in's window: knobs, buttons, labels and value boxes, and the
-// framework's popup menus, alert windows and file browser. Everything is painted from the palette
-// and surface painters of SurfacePainters.h.
+// framework's popup menus, alert windows and file browser, which also take the window's colours
+// from here. Everything is painted from the palette and surface painters of SurfacePainters.h.
 //
 // Knobs are drawn from two caches owned here: the static layers of each knob (keyed by geometry,
 // device scale, scene position and thumb colour) and the grain textures shared by knobs of one size.
@@ -82,44 +82,36 @@ public:
     static constexpr int textureCacheSize = 32;
 
 private:
-    // The rendered static layers of one knob and everything they depend on.
-    struct CachedRotaryBase
+    // Everything the static layers of one knob depend on.
+    struct KnobBaseKey
     {
         int componentWidth = 0, componentHeight = 0;
         int x = 0, y = 0, width = 0, height = 0;
         int scaleKey = 0;
         int originXKey = 0, originYKey = 0;
         juce::uint32 thumbColour = 0;
-        juce::Image image;
 
-        bool hasSameKey (const CachedRotaryBase& other) const noexcept;
+        bool operator== (const KnobBaseKey& other) const noexcept;
     };
 
-    // A rendered grain texture; independent of position, so knobs of one size share it.
-    struct CachedRotaryTexture
+    // A grain texture; independent of position, so knobs of one size share it.
+    struct KnobTextureKey
     {
-        int imageWidth = 0, imageHeight = 0;
-        int scaleKey = 0;
+        vantrel::LayerResolution resolution;
         int seed = 0;
         int strengthKey = 0;
-        juce::Image image;
 
-        bool hasSameKey (const CachedRotaryTexture& other) const noexcept;
+        bool operator== (const KnobTextureKey& other) const noexcept;
     };
 
     struct KnobGeometry;
 
-    const juce::Image& getBaseImage (const CachedRotaryBase& key, const KnobGeometry&);
-    const juce::Image& getTextureImage (const CachedRotaryTexture& key, float width, float height, float strength,
-                                        float imageScale);
+    static void paintKnobBase (juce::Graphics&, const KnobGeometry&);
     void drawRotatingTexture (juce::Graphics&, const KnobGeometry&, juce::Rectangle<float> area, float strength, int seed,
                               float angle);
 
-    std::array<CachedRotaryBase, baseCacheSize> baseCache;
-    std::array<CachedRotaryTexture, textureCacheSize> textureCache;
-    int nextBaseSlot = 0;
-    int nextTextureSlot = 0;
-    CacheStatistics statistics;
+    vantrel::CachedLayerSet<KnobBaseKey, baseCacheSize> baseLayers;
+    vantrel::CachedLayerSet<KnobTextureKey, textureCacheSize> textureLayers;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantrelLookAndFeel)
 };

@@ -15,14 +15,14 @@ PresetDeleteConfirmComponent::PresetDeleteConfirmComponent()
 
     messageLabel.setJustificationType (juce::Justification::centred);
     messageLabel.setFont (compat::makeFont (sansSerif (13.0f, juce::Font::plain)));
-    messageLabel.setColour (juce::Label::textColourId, withAlpha (textColour, 0xE0));
+    messageLabel.setColour (juce::Label::textColourId, textColour.withAlpha (juce::uint8 { 0xE0 }));
 
     cancelButton.setButtonText ("Cancel");
     deleteButton.setButtonText ("Delete");
     deleteButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0xFF6C2A2A));
     deleteButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xFF863030));
 
-    // The callbacks are looked up at click time: the editor replaces them for every prompt.
+    // The callbacks are looked up at click time: the preset controller replaces them for every prompt.
     cancelButton.onClick = [this]
     {
         if (onCancel)
@@ -69,6 +69,6 @@ void PresetDeleteConfirmComponent::mouseDown (const juce::MouseEvent& event)
 
 void PresetDeleteConfirmComponent::paint (juce::Graphics& g)
 {
-    g.fillAll (withAlpha (canvasColour, 0xEB));
+    g.fillAll (canvasColour.withAlpha (juce::uint8 { 0xEB }));
     drawMetalPanel (g, getCardBounds().toFloat(), highAccent, 7.0f, getSceneOrigin (*this));
 }

@@ -4,10 +4,10 @@
 
 #include <functional>
 
-// The editor's confirmation overlay for deleting a preset: it dims the whole window and shows a
+// The window's confirmation overlay for deleting a preset: it dims the whole window and shows a
 // card with a title, a message and the buttons "Cancel" and "Delete". A click on the dimmed area
-// around the card cancels. The editor sets the texts and both callbacks before it shows the
-// overlay, and clears the callbacks when it closes its transient windows.
+// around the card cancels. The preset controller sets the texts and both callbacks before it
+// shows the overlay, and clears the callbacks when it closes its transient windows.
 //
 // Message thread only.
 class PresetDeleteConfirmComponent final : public juce::Component

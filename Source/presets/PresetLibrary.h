@@ -24,9 +24,9 @@ struct PresetEntry
 std::vector<PresetEntry> readLibraryEntries (const juce::MemoryBlock& libraryFileContent);
 
 // The preset list, the current preset and the library file "PresetLibrary.xml" that mirrors the
-// list. The editor owns one (made when the window opens, so the list is rebuilt from the library
-// file each time) and drives it from the preset menu; everything here is the logic behind the
-// menu, without any GUI. Message thread only. The processor must outlive this object.
+// list. The window's preset controller owns one (made when the window opens, so the list is
+// rebuilt from the library file each time) and drives it from the preset menu; everything here is
+// the logic behind the menu, without any GUI. Message thread only. The processor must outlive this object.
 //
 // The current preset travels in the processor's state tree ("currentPresetName",
 // "currentPresetPath"), so a host project restores it; a path from a project is trusted only as
@@ -92,7 +92,7 @@ public:
 
     // The confirmed deletion of `file`: deletes it (see deletePresetFile), removes its entries,
     // makes "Default" current with every parameter at its default and rewrites the library file.
-    // False when the file could not be deleted; then nothing changes and the editor shows
+    // False when the file could not be deleted; then nothing changes and the window warns
     // "Delete Failed".
     bool deletePreset (const juce::File& file);
 

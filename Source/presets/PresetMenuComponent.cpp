@@ -50,12 +50,10 @@ juce::Rectangle<int> PresetMenuComponent::getRowArea (size_t index) const noexce
     return {};
 }
 
-juce::Rectangle<float> PresetMenuComponent::getRowBounds (size_t index) const noexcept { return getRowArea (index).toFloat(); }
-
 int PresetMenuComponent::findRowAt (juce::Point<float> position) const noexcept
 {
     for (size_t i = 0; i < items.size(); ++i)
-        if (! items[i].isSeparator && getRowBounds (i).contains (position))
+        if (! items[i].isSeparator && getRowArea (i).toFloat().contains (position))
             return static_cast<int> (i);
 
     return -1;
@@ -96,7 +94,7 @@ namespace
 // middle that keeps the upper half lit.
 juce::ColourGradient plateGradient (juce::Rectangle<float> area, juce::Colour top, juce::Colour bottom)
 {
-    auto gradient = linearGradient (area.getTopLeft(), top, area.getBottomRight(), bottom);
+    juce::ColourGradient gradient (top, area.getTopLeft(), bottom, area.getBottomRight(), false);
     gradient.addColour (0.55, top.interpolatedWith (bottom, 0.46f));
     return gradient;
 }
@@ -116,17 +114,17 @@ void drawHoveredRowPlate (juce::Graphics& g, juce::Rectangle<int> row, juce::Poi
     drawSceneRoundedLightWash (g, { hx + 2.4f, hy + 1.4f, juce::jmax (hw - 4.8f, 0.0f), juce::jmax (hh - 2.8f, 0.0f) }, 2.6f,
                                sceneOrigin, 0.026f, 0.032f);
 
-    g.setColour (withAlpha (filterAccent, 0x38));
+    g.setColour (filterAccent.withAlpha (juce::uint8 { 0x38 }));
     g.drawRoundedRectangle (plate, 3.0f, 0.8f);
 
-    g.setColour (withAlpha (textColour, 0x16));
+    g.setColour (textColour.withAlpha (juce::uint8 { 0x16 }));
     g.drawLine (hx + 4.0f, hy + 1.0f, hx + 1.0f + juce::jmax (hw - 2.0f, 0.0f) - 6.6f, hy + 1.0f, 0.9f);
-    g.setColour (withAlpha (textColour, 0x0A));
+    g.setColour (textColour.withAlpha (juce::uint8 { 0x0A }));
     g.drawLine (hx + 2.0f, hy + 4.0f, hx + 2.0f, hy + 8.5f, 0.72f);
 
     const auto right = hx + 0.6f + juce::jmax (hw - 1.2f, 0.0f);
     const auto bottom = hy + 0.6f + juce::jmax (hh - 1.2f, 0.0f);
-    g.setColour (withAlpha (juce::Colours::black, 0x8F));
+    g.setColour (juce::Colours::black.withAlpha (juce::uint8 { 0x8F }));
     g.drawLine (hx + 5.4f, bottom, right - 3.0f, bottom, 1.15f);
     g.drawLine (right, hy + 0.6f + 5.4f, right, bottom - 3.0f, 1.15f);
 }
@@ -147,20 +145,20 @@ void PresetMenuComponent::paint (juce::Graphics& g)
         drawSceneRoundedLightWash (g, r.reduced (0.6f), 4.4f, sceneOrigin, 0.034f, 0.044f);
         drawSurfaceTexture (g, r.reduced (4.0f), 0.102f, 3, 137, false);
 
-        g.setColour (withAlpha (juce::Colours::black, 0xA3));
+        g.setColour (juce::Colours::black.withAlpha (juce::uint8 { 0xA3 }));
         g.drawRoundedRectangle (r, 5.0f, 1.0f);
-        g.setColour (withAlpha (textColour, 0x29));
+        g.setColour (textColour.withAlpha (juce::uint8 { 0x29 }));
         g.drawRoundedRectangle (r.reduced (1.0f), 4.0f, 0.8f);
 
-        g.setColour (withAlpha (textColour, 0x16));
+        g.setColour (textColour.withAlpha (juce::uint8 { 0x16 }));
         g.drawLine (6.5f, 1.5f, 1.5f + juce::jmax (w - 2.0f, 0.0f) - 11.0f, 1.5f, 0.9f);
-        g.setColour (withAlpha (textColour, 0x0A));
+        g.setColour (textColour.withAlpha (juce::uint8 { 0x0A }));
         g.drawLine (2.5f, 6.5f, 2.5f, 14.0f, 0.72f);
 
         // Shadow along the bottom and right edges, as if lit from the top left.
         const auto shadowRight = juce::jmax (w - 1.2f, 0.0f) + 1.1f;
         const auto shadowBottom = juce::jmax (h - 1.2f, 0.0f) + 1.1f;
-        g.setColour (withAlpha (juce::Colours::black, 0x8F));
+        g.setColour (juce::Colours::black.withAlpha (juce::uint8 { 0x8F }));
         g.drawLine (9.1f, shadowBottom, shadowRight - 5.0f, shadowBottom, 1.15f);
         g.drawLine (shadowRight, 10.1f, shadowRight, shadowBottom - 5.0f, 1.15f);
     }
@@ -179,7 +177,7 @@ void PresetMenuComponent::paint (juce::Graphics& g)
         if (row.isSeparator)
         {
             const auto middle = static_cast<float> (y) + static_cast<float> (height) / 2.0f;
-            g.setColour (withAlpha (textColour, 0x3D));
+            g.setColour (textColour.withAlpha (juce::uint8 { 0x3D }));
             g.drawLine (static_cast<float> (x + 4), middle, static_cast<float> (x + rowWidth - 4), middle, 1.0f);
             continue;
         }
@@ -195,7 +193,7 @@ void PresetMenuComponent::paint (juce::Graphics& g)
         if (row.ticked)
         {
             const auto tickWidth = juce::jmin (available, 14);
-            g.setColour (withAlpha (textColour, 0xDB));
+            g.setColour (textColour.withAlpha (juce::uint8 { 0xDB }));
             g.fillRect (x + 12 + (tickWidth - 8) / 2, y + (height - 8) / 2, 8, 8);
 
             const auto gap = juce::jmin (available - tickWidth, 6);
@@ -209,7 +207,7 @@ void PresetMenuComponent::paint (juce::Graphics& g)
             available -= indent;
         }
 
-        g.setColour (row.enabled ? textColour : withAlpha (textColour, 0x52));
+        g.setColour (row.enabled ? textColour : textColour.withAlpha (juce::uint8 { 0x52 }));
         g.setFont (font);
         g.drawFittedText (row.text, textX, y, available, juce::jmax (height, 0), juce::Justification::centredLeft, 1);
     }

@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
-// The editor's own drop-down menu under the preset button, drawn in the metal style instead of the
-// framework's popup menu. The editor fills in the rows each time it opens the menu; clicking an
-// enabled row runs its action (every action hides the menu first).
+// The window's own drop-down menu under the preset button, drawn in the metal style instead of the
+// framework's popup menu. The preset controller fills in the rows each time it opens the menu;
+// clicking an enabled row runs its action (every action hides the menu first).
 //
 // Message thread only.
 class PresetMenuComponent final : public juce::Component
@@ -47,7 +47,6 @@ public:
 
 private:
     juce::Rectangle<int> getRowArea (size_t index) const noexcept;
-    juce::Rectangle<float> getRowBounds (size_t index) const noexcept;
     int findRowAt (juce::Point<float>) const noexcept;
 
     std::vector<Item> items;

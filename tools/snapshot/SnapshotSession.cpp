@@ -120,7 +120,8 @@ Session::Session (std::unique_ptr<VantrelSAudioProcessor> p, float scale)
     : processor (std::move (p))
     , deviceScale (scale)
 {
-    using namespace vantrel::editor_geometry;
+    using vantrel::sceneHeightUnits;
+    using vantrel::sceneWidthUnits;
 
     // As a host prepares a plug-in before it opens the window.
     processor->setRateAndBufferSizeDetails (feedSampleRate, blockSize);
@@ -165,7 +166,7 @@ void Session::start (int runMilliseconds, std::function<void (const juce::Image&
 
     // Shown, the editor has fitted itself to the display; like a host that insists on a size, the
     // snapshot asks for the scene at its own scale.
-    editor->setBounds (0, 0, editor_geometry::sceneWidthUnits, editor_geometry::sceneHeightUnits);
+    editor->setBounds (0, 0, vantrel::sceneWidthUnits, vantrel::sceneHeightUnits);
 
     feeder = std::make_unique<Feeder> (*processor);
     feeder->startThread();

@@ -31,11 +31,11 @@ void drawPlateEdgeLines (juce::Graphics& g, juce::Rectangle<float> plate, const 
     const auto right = x + 0.6f + juce::jmax (w - 1.2f, 0.0f);
     const auto bottom = y + 0.6f + juce::jmax (h - 1.2f, 0.0f);
 
-    g.setColour (withAlpha (textColour, 0x16));
+    g.setColour (textColour.withAlpha (juce::uint8 { 0x16 }));
     drawEdgeLine (g, x + k.a1, y + 1.0f, x + juce::jmax (w - 2.0f, 0.0f) - k.a2, y + 1.0f, 0.9f);
-    g.setColour (withAlpha (textColour, 0x0A));
+    g.setColour (textColour.withAlpha (juce::uint8 { 0x0A }));
     drawEdgeLine (g, x + 2.0f, y + k.b1, x + 2.0f, y + k.b2, 0.72f);
-    g.setColour (withAlpha (juce::Colours::black, 0x8F));
+    g.setColour (juce::Colours::black.withAlpha (juce::uint8 { 0x8F }));
     drawEdgeLine (g, x + k.c1, bottom, right - k.c2, bottom, 1.15f);
     drawEdgeLine (g, right, y + k.c3, right, bottom - k.c2, 1.15f);
 }
@@ -45,7 +45,7 @@ void drawSelectionPlate (juce::Graphics& g, juce::Rectangle<float> plate, juce::
                          juce::Point<float> sceneOrigin)
 {
     const auto c0 = metalPanelTopColour.brighter (0.1f);
-    auto fill = linearGradient (plate.getTopLeft(), c0, plate.getBottomRight(), lowerColour);
+    juce::ColourGradient fill (c0, plate.getTopLeft(), lowerColour, plate.getBottomRight(), false);
     fill.addColour (0.55, c0.interpolatedWith (lowerColour, 0.46f));
     g.setGradientFill (fill);
     g.fillRoundedRectangle (plate, 3.0f);
@@ -63,7 +63,7 @@ void VantrelLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, 
     const auto h = juce::jmax (static_cast<float> (height) - 1.0f, 0.0f);
     const juce::Rectangle<float> plate (0.5f, 0.5f, w, h);
 
-    auto fill = linearGradient ({ 0.5f, 0.5f }, metalPanelTopColour, { 0.5f + w, 0.5f + h }, metalPanelBottomColour);
+    juce::ColourGradient fill (metalPanelTopColour, { 0.5f, 0.5f }, metalPanelBottomColour, { 0.5f + w, 0.5f + h }, false);
     fill.addColour (0.55, metalPanelTopColour.interpolatedWith (metalPanelBottomColour, 0.46f));
     g.setGradientFill (fill);
     g.fillRoundedRectangle (plate, 4.0f);
@@ -71,9 +71,9 @@ void VantrelLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, 
     // A menu is its own window, so it carries the light of the scene's corner.
     drawSceneRoundedLightWash (g, plate.reduced (0.6f), 3.4f, {}, 0.035f, 0.046f);
 
-    g.setColour (withAlpha (juce::Colours::black, 0x9E));
+    g.setColour (juce::Colours::black.withAlpha (juce::uint8 { 0x9E }));
     g.drawRoundedRectangle (plate, 4.0f, 1.0f);
-    g.setColour (withAlpha (textColour, 0x26));
+    g.setColour (textColour.withAlpha (juce::uint8 { 0x26 }));
     g.drawRoundedRectangle ({ 1.5f, 1.5f, juce::jmax (w - 2.0f, 0.0f), juce::jmax (h - 2.0f, 0.0f) }, 3.0f, 0.8f);
 
     drawPlateEdgeLines (g, plate, menuBackgroundEdges);
@@ -87,7 +87,7 @@ void VantrelLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Recta
     if (isSeparator)
     {
         const auto line = area.toFloat().reduced (12.0f, 4.0f);
-        g.setColour (withAlpha (textColour, 0x3D));
+        g.setColour (textColour.withAlpha (juce::uint8 { 0x3D }));
         g.drawLine (line.getX(), line.getCentreY(), line.getRight(), line.getCentreY(), 1.0f);
         return;
     }
@@ -97,20 +97,20 @@ void VantrelLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Recta
     if (isHighlighted)
     {
         drawSelectionPlate (g, r, metalPanelBottomColour.brighter (0.06f), {});
-        g.setColour (withAlpha (filterAccent, 0x3D));
+        g.setColour (filterAccent.withAlpha (juce::uint8 { 0x3D }));
         g.drawRoundedRectangle (r, 3.0f, 0.8f);
         drawPlateEdgeLines (g, r, highlightedItemEdges);
     }
 
     // Highlighting changes only the plate, never the text colour.
     const auto base = itemTextColour != nullptr ? *itemTextColour : textColour;
-    const auto colour = isActive ? base : withAlpha (base, 0x59);
+    const auto colour = isActive ? base : base.withAlpha (juce::uint8 { 0x59 });
     g.setColour (colour);
     g.setFont (menuItemFont());
 
     if (isTicked)
     {
-        g.setColour (withAlpha (textColour, 0xDB));
+        g.setColour (textColour.withAlpha (juce::uint8 { 0xDB }));
         g.fillRect (juce::Rectangle<float> (r.getX() + 8.0f, r.getY() + r.getHeight() * 0.5f - 4.0f, 8.0f, 8.0f));
         g.setColour (colour);
     }
@@ -131,7 +131,7 @@ void VantrelLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Recta
     if (hasShortcut)
     {
         // Shortcuts keep the same dimmed alpha whether or not the item is active.
-        g.setColour (withAlpha (base, 0x80));
+        g.setColour (base.withAlpha (juce::uint8 { 0x80 }));
         g.setFont (compat::makeFont (sansSerif (11.0f, juce::Font::plain)));
         g.drawFittedText (shortcutKeyText, { x + 18 + columnsWidth - 48, y, 48, height }, juce::Justification::centredRight, 1);
     }
@@ -230,7 +230,7 @@ juce::Button* VantrelLookAndFeel::createFileBrowserGoUpButton()
 
     juce::DrawablePath image;
     image.setPath (arrow);
-    image.setFill (withAlpha (textColour, 0xE0));
+    image.setFill (textColour.withAlpha (juce::uint8 { 0xE0 }));
     button->setImages (&image);
     return button;
 }
@@ -301,7 +301,7 @@ void VantrelLookAndFeel::drawFileBrowserRow (juce::Graphics& g, int width, int h
     {
         g.setColour (juce::Colour (isDirectory ? 0xFFBC9A52 : 0xFFBABDC0));
         g.fillRect (iconBox.getX(), iconBox.getY(), iconBox.getWidth(), iconBox.getHeight() - 2);
-        g.setColour (withAlpha (textColour, 0x57));
+        g.setColour (textColour.withAlpha (juce::uint8 { 0x57 }));
         g.drawRect (juce::Rectangle<float> (5.0f, static_cast<float> (iconBox.getHeight()),
                                             static_cast<float> (iconBox.getWidth()), 6.0f),
                     1.0f);
@@ -317,7 +317,7 @@ void VantrelLookAndFeel::drawFileBrowserRow (juce::Graphics& g, int width, int h
 
     if (row.showsDetails)
     {
-        g.setColour (withAlpha (rowTextColour, 0x94));
+        g.setColour (rowTextColour.withAlpha (juce::uint8 { 0x94 }));
         g.setFont (compat::makeFont (sansSerif (11.0f, juce::Font::plain)));
         g.drawFittedText (fileSizeDescription, row.size, juce::Justification::centredRight, 1);
         g.drawFittedText (fileTimeDescription, row.date, juce::Justification::centredRight, 1);

@@ -1,0 +1,244 @@
+#include "presets/PresetController.h"
+
+#include "presets/PresetLibrary.h"
+
+#include <algorithm>
+
+PresetController::PresetController (VantrelSAudioProcessor& processor, const juce::File& presetFolder,
+                                    juce::Component& windowToUse, juce::TextButton& button, juce::LookAndFeel& lookAndFeelToUse)
+    : window (windowToUse)
+    , presetButton (button)
+    , lookAndFeel (lookAndFeelToUse)
+    // Reading the library also restores the preset the host project was last using.
+    , library (std::make_unique<vantrel::presets::PresetLibrary> (processor, presetFolder))
+{
+    presetButton.onClick = [this] { togglePresetMenu(); };
+    updateButtonText();
+}
+
+PresetController::~PresetController()
+{
+    if (! tearingDown)
+        shutDown();
+}
+
+void PresetController::shutDown()
+{
+    tearingDown = true;
+    closeTransientWindows();
+    presetButton.onClick = nullptr;
+}
+
+//==============================================================================
+void PresetController::togglePresetMenu()
+{
+    if (menu.isVisible())
+    {
+        hideMenu();
+        return;
+    }
+
+    std::vector<PresetMenuComponent::Item> rows;
+    rows.push_back ({ vantrel::presets::defaultPresetName, true, library->isCurrentPreset ({}), false,
+                      [this] { loadDefaultPresetFromMenu(); } });
+
+    for (const auto& entry : library->getPresetEntries())
+    {
+        if (entry.isBuiltInDefault)
+            continue;
+
+        rows.push_back ({ entry.name, true, library->isCurrentPreset (entry.file), false,
+                          [this, file = entry.file] { loadPresetFromMenu (file); } });
+    }
+
+    rows.push_back ({ {}, false, false, true, {} });
+    rows.push_back ({ "Save as Preset...", true, false, false, [this] { savePresetAs(); } });
+
+    // Only a file that really is one of our presets may be deleted: the current path comes from
+    // the host project, which could name any file.
+    rows.push_back ({ "Delete Preset", library->canDeleteCurrentPreset(), false, false, [this] { showDeletePrompt(); } });
+
+    menu.setItems (std::move (rows));
+
+    // The window sizes the menu to its rows as it lays itself out.
+    window.resized();
+    menu.setVisible (true);
+    menu.toFront (false);
+}
+
+void PresetController::hideMenu() { menu.setVisible (false); }
+
+void PresetController::windowClicked (juce::Point<int> scenePosition)
+{
+    if (deletePrompt.isVisible() || ! menu.isVisible())
+        return;
+
+    // The button's own click toggles the menu; a click inside the menu is the menu's.
+    if (presetButton.getBounds().contains (scenePosition) || menu.getBounds().contains (scenePosition))
+        return;
+
+    menu.setVisible (false);
+}
+
+void PresetController::updateButtonText()
+{
+    const auto text = library->getPresetButtonText();
+
+    if (presetButton.getButtonText() != text)
+        presetButton.setButtonText (text);
+}
+
+//==============================================================================
+void PresetController::loadDefaultPresetFromMenu()
+{
+    // Hidden first: the rows (and this action with them) belong to the menu.
+    hideMenu();
+    library->loadDefaultPreset();
+    updateButtonText();
+}
+
+void PresetController::loadPresetFromMenu (const juce::File& presetFile)
+{
+    hideMenu();
+
+    // A file that is gone or no preset of ours changes nothing.
+    library->loadPreset (presetFile);
+    updateButtonText();
+}
+
+void PresetController::savePresetAs()
+{
+    hideMenu();
+
+    // Replacing the chooser closes a dialog that is still open: there is only ever one.
+    fileChooser =
+        std::make_unique<juce::FileChooser> ("Save Preset", library->getProposedSaveFile(), "*.v", true, false, &window);
+
+    const auto chooserFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                              | juce::FileBrowserComponent::warnAboutOverwriting;
+
+    // The dialog may answer after the window has closed, or while it is closing.
+    fileChooser->launchAsync (chooserFlags,
+                              [safeThis = juce::WeakReference<PresetController> (this)] (const juce::FileChooser& chooser)
+                              {
+                                  auto* controller = safeThis.get();
+
+                                  if (controller == nullptr || controller->ignoresAnswers())
+                                      return;
+
+                                  for (const auto& result : chooser.getURLResults())
+                                  {
+                                      if (! result.isLocalFile())
+                                          continue;
+
+                                      if (const auto file = result.getLocalFile(); file.getFullPathName().isNotEmpty())
+                                      {
+                                          controller->library->savePresetToFile (file, true);
+                                          controller->updateButtonText();
+                                      }
+
+                                      break;
+                                  }
+
+                                  // The framework hands over a callback it no longer holds, so the chooser may go now;
+                                  // `chooser` is not touched after this.
+                                  if (controller->fileChooser.get() == &chooser)
+                                      controller->fileChooser.reset();
+                              });
+}
+
+void PresetController::showDeletePrompt()
+{
+    hideMenu();
+
+    if (! library->canDeleteCurrentPreset())
+        return;
+
+    const auto file = library->getCurrentPresetFile();
+    const auto name = library->getCurrentPresetName();
+
+    deletePrompt.titleLabel.setText ("Delete Preset", juce::dontSendNotification);
+    deletePrompt.messageLabel.setText ("Delete '" + name + "'?\nThis action cannot be undone.", juce::dontSendNotification);
+    deletePrompt.onConfirm = [this, file] { confirmDeletion (file); };
+    deletePrompt.onCancel = [this] { deletePrompt.setVisible (false); };
+
+    deletePrompt.setVisible (true);
+    deletePrompt.toFront (true);
+}
+
+void PresetController::confirmDeletion (const juce::File& presetFile)
+{
+    deletePrompt.setVisible (false);
+
+    // The library refuses anything that is not (any more) one of our presets; the list and the
+    // current preset then stay as they are.
+    if (! library->deletePreset (presetFile))
+    {
+        showWarning ("Delete Failed", "The preset could not be deleted.");
+        return;
+    }
+
+    updateButtonText();
+}
+
+void PresetController::showWarning (const juce::String& title, const juce::String& message)
+{
+    auto warning = std::make_unique<juce::AlertWindow> (title, message, juce::MessageBoxIconType::WarningIcon, &window);
+    warning->setLookAndFeel (&lookAndFeel);
+    warning->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
+
+    auto* shown = warning.get();
+    alertWindows.push_back (std::move (warning));
+
+    // The controller owns the warning, so the framework must not delete it; the callback may come
+    // after the window has gone.
+    shown->enterModalState (true,
+                            juce::ModalCallbackFunction::create (
+                                [safeThis = juce::WeakReference<PresetController> (this),
+                                 safeWarning = juce::Component::SafePointer<juce::AlertWindow> (shown)] (int)
+                                {
+                                    auto* controller = safeThis.get();
+
+                                    if (controller == nullptr || safeWarning == nullptr || controller->ignoresAnswers())
+                                        return;
+
+                                    auto& warnings = controller->alertWindows;
+                                    const auto found =
+                                        std::find_if (warnings.begin(), warnings.end(),
+                                                      [&] (const auto& w) { return w.get() == safeWarning.getComponent(); });
+
+                                    if (found != warnings.end())
+                                    {
+                                        (*found)->setLookAndFeel (nullptr);
+                                        warnings.erase (found);
+                                    }
+                                }),
+                            false);
+}
+
+//==============================================================================
+void PresetController::closeTransientWindows()
+{
+    if (closingTransientWindows)
+        return;
+
+    const juce::ScopedValueSetter<bool> closing (closingTransientWindows, true);
+
+    menu.setVisible (false);
+    deletePrompt.setVisible (false);
+    menu.clearItems();
+    deletePrompt.onConfirm = nullptr;
+    deletePrompt.onCancel = nullptr;
+
+    // Destroying the chooser closes a save dialog that is still open.
+    fileChooser.reset();
+
+    for (auto& warning : alertWindows)
+    {
+        warning->setLookAndFeel (nullptr);
+        warning->exitModalState (0);
+    }
+
+    while (! alertWindows.empty())
+        alertWindows.pop_back();
+}

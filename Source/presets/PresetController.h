@@ -1,0 +1,86 @@
+#pragma once
+
+#include "presets/PresetDeleteConfirmComponent.h"
+#include "presets/PresetMenuComponent.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <vector>
+
+class VantrelSAudioProcessor;
+
+namespace vantrel::presets
+{
+class PresetLibrary;
+}
+
+// The window's preset workflow. The preset button shows the current preset and opens the menu
+// under it: the built-in default, the known presets (the current one ticked), "Save as Preset..."
+// (the framework's save dialog, starting in the preset folder) and "Delete Preset", behind the
+// delete prompt. A failed deletion is reported in a warning. The preset list and the current
+// preset live in the library, read when the window opens.
+//
+// The window owns the controller, adds its menu and prompt as hidden children and lays them out.
+// The save dialog and the warnings may answer after the window has gone, or while it closes its
+// transient windows; their answers then change nothing.
+//
+// Message thread only, like every member here.
+class PresetController
+{
+public:
+    // `window` parents the dialog and the warnings and is laid out again when the menu's rows
+    // change; the button belongs to the window; the warnings are drawn by `lookAndFeel`.
+    PresetController (VantrelSAudioProcessor&, const juce::File& presetFolder, juce::Component& window,
+                      juce::TextButton& presetButton, juce::LookAndFeel& lookAndFeel);
+    ~PresetController();
+
+    PresetMenuComponent& getMenu() noexcept { return menu; }
+    PresetDeleteConfirmComponent& getDeletePrompt() noexcept { return deletePrompt; }
+
+    // Opens the menu with fresh rows, or closes it when it is open.
+    void togglePresetMenu();
+
+    // A click on the window, at a position in scene units: anywhere but on the menu or its button
+    // it closes the menu. While the delete prompt shows, the click is the prompt's.
+    void windowClicked (juce::Point<int> scenePosition);
+
+    // Closes the menu, the delete prompt, the save dialog and any warning. Safe to re-enter (a
+    // closing window may call back); the inner call does nothing.
+    void closeTransientWindows();
+
+    bool isSaveDialogOpen() const noexcept { return fileChooser != nullptr; }
+
+    // Closes everything for good, as the window goes: later answers of a dialog or warning change
+    // nothing, and the button no longer opens the menu.
+    void shutDown();
+
+private:
+    void hideMenu();
+    void loadPresetFromMenu (const juce::File& presetFile);
+    void loadDefaultPresetFromMenu();
+    void savePresetAs();
+    void showDeletePrompt();
+    void confirmDeletion (const juce::File& presetFile);
+    void showWarning (const juce::String& title, const juce::String& message);
+    void updateButtonText();
+
+    // An answer of the save dialog or a warning that comes now must change nothing.
+    bool ignoresAnswers() const noexcept { return closingTransientWindows || tearingDown; }
+
+    juce::Component& window;
+    juce::TextButton& presetButton;
+    juce::LookAndFeel& lookAndFeel;
+
+    std::unique_ptr<vantrel::presets::PresetLibrary> library;
+    PresetMenuComponent menu;
+    PresetDeleteConfirmComponent deletePrompt;
+    std::unique_ptr<juce::FileChooser> fileChooser;
+    std::vector<std::unique_ptr<juce::AlertWindow>> alertWindows;
+
+    bool closingTransientWindows = false; // only while closeTransientWindows runs
+    bool tearingDown = false;             // set by shutDown, never cleared
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (PresetController)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetController)
+};
