@@ -11,6 +11,34 @@ namespace
 // Typical host blocks run in one pass without preparing again.
 constexpr int minimumPreparedBlockSize = 8192;
 
+// The chain works a block in pieces this long, so that the oversampled signal between the stages
+// stays in the processor's first-level cache; every stage comes out as if it had run the whole
+// block at once.
+constexpr int pieceSize = 128;
+
+template <typename Function>
+void forEachPiece (juce::dsp::AudioBlock<double>& block, Function&& function)
+{
+    for (size_t start = 0; start < block.getNumSamples(); start += pieceSize)
+    {
+        auto piece = block.getSubBlock (start, std::min<size_t> (pieceSize, block.getNumSamples() - start));
+        function (piece);
+    }
+}
+
+bool isSilent (const juce::dsp::AudioBlock<double>& block) noexcept
+{
+    for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
+    {
+        const auto* samples = block.getChannelPointer (channel);
+
+        if (! std::all_of (samples, samples + block.getNumSamples(), [] (double x) { return x == 0.0; }))
+            return false;
+    }
+
+    return true;
+}
+
 // Makes the output channels match the bus layout: a mono input feeds both sides of a stereo
 // output, and outputs without an input are silent.
 template <typename SampleType>
@@ -103,17 +131,16 @@ void VantrelSAudioProcessor::prepareToPlay (double sampleRate, int maximumExpect
     publishedSampleRate = rate;
     preparedBlockSize = chunkSize;
 
-    inputDrive.prepare (rate, chunkSize, numChannels);
-    dynamics.prepare (rate, chunkSize, numChannels);
+    inputDrive.prepare (rate, pieceSize, numChannels);
+    dynamics.prepare (rate, pieceSize, numChannels);
 
     const auto latency = std::max (0, inputDrive.getLatencySamples() + dynamics.getLatencySamples());
     reportedLatencySamples = latency;
     setLatencySamples (latency);
 
-    const juce::dsp::ProcessSpec spec { rate, static_cast<juce::uint32> (chunkSize), static_cast<juce::uint32> (numChannels) };
-    spread.prepare (rate, chunkSize);
-    equaliser.prepare (spec);
-    passFilters.prepare (spec);
+    spread.prepare (rate);
+    equaliser.prepare (rate);
+    passFilters.prepare (rate);
     outputGain.prepare (rate);
     dryHistory.prepare (numChannels, latency + chunkSize + 1);
 
@@ -294,13 +321,13 @@ void VantrelSAudioProcessor::processHostBlockBypassed (juce::AudioBuffer<SampleT
 }
 
 //==============================================================================
-// The chain, one stage after another. Drive and dynamics run oversampled inside their stages.
+// The chain, one stage after another: those at the host's rate and at four times it first, then
+// the dynamics at eight times it and the output gain, each over the block in pieces.
 bool VantrelSAudioProcessor::processInternalBlock (juce::AudioBuffer<double>& buffer)
 {
     const auto numSamples = buffer.getNumSamples();
 
-    if (! prepared.load() || shuttingDown.load() || ! inputDrive.isPrepared() || ! dynamics.isPrepared() || preparedBlockSize <= 0
-        || numSamples > preparedBlockSize)
+    if (! prepared.load() || shuttingDown.load() || preparedBlockSize <= 0 || numSamples > preparedBlockSize)
         return false;
 
     // The snapshot is recorded even for a block that is refused below.
@@ -314,18 +341,49 @@ bool VantrelSAudioProcessor::processInternalBlock (juce::AudioBuffer<double>& bu
 
     juce::dsp::AudioBlock<double> block (buffer.getArrayOfWritePointers(), static_cast<size_t> (numChannels),
                                          static_cast<size_t> (numSamples));
-    const juce::dsp::ProcessContextReplacing<double> context (block);
     const auto meterRate = dynamics.getOversampledRate();
 
-    inputDrive.process (block, snapshot.driveEnabled);
-    inputMeter.publish (vantrel::peakMagnitude (block), numSamples, meterRate);
-    spread.process (block);
-    equaliser.process (context, snapshot);
-    analyserFeed.push (block);
-    passFilters.process (context, snapshot);
-    publishGainReduction (dynamics.process (block, snapshot));
-    auto outputPeak = outputGain.process (block);
+    if (skipsSilenceAtRest && isAtRest (snapshot) && isSilent (block))
+    {
+        passSilence (block, snapshot);
+        return true;
+    }
 
+    inputDrive.beginBlock();
+    spread.beginBlock();
+    analyserFeed.beginBlock (numSamples);
+    auto inputPeak = 0.0;
+
+    forEachPiece (block,
+                  [&] (juce::dsp::AudioBlock<double>& piece)
+                  {
+                      inputDrive.process (piece, snapshot.driveEnabled);
+                      inputPeak = std::max (inputPeak, vantrel::peakMagnitude (piece));
+                      spread.process (piece);
+                      equaliser.process (piece, snapshot);
+                      analyserFeed.pushPiece (piece);
+                      passFilters.process (piece, snapshot);
+                  });
+
+    inputDrive.endBlock();
+    equaliser.endBlock();
+    passFilters.endBlock();
+    inputMeter.publish (inputPeak, numSamples, meterRate);
+
+    dynamics.beginBlock (block, snapshot);
+    auto outputPeak = 0.0;
+
+    forEachPiece (block,
+                  [&] (juce::dsp::AudioBlock<double>& piece)
+                  {
+                      dynamics.process (piece);
+                      outputPeak = std::max (outputPeak, outputGain.process (piece));
+                  });
+
+    publishGainReduction (dynamics.endBlock());
+
+    // A NaN or infinity, from the host or from a filter it poisoned, would otherwise stay in the
+    // chain's memories for good: silence those samples and start the chain afresh.
     if (vantrel::OutputGain::silenceNonFiniteSamples (block))
     {
         resetChainState();
@@ -334,6 +392,29 @@ bool VantrelSAudioProcessor::processInternalBlock (juce::AudioBuffer<double>& bu
 
     outputMeter.publish (outputPeak, numSamples, meterRate);
     return true;
+}
+
+// Whether silence through the chain gives silence and leaves every stage as it was: no ramp runs,
+// and every filter, delay and envelope in use holds exactly zero.
+bool VantrelSAudioProcessor::isAtRest (const ParameterSnapshot& snapshot) const noexcept
+{
+    return inputDrive.isAtRest() && spread.isAtRest() && equaliser.isAtRest (snapshot) && passFilters.isAtRest (snapshot)
+           && dynamics.isAtRest (snapshot) && outputGain.isAtRest();
+}
+
+// A silent block through a chain at rest: the output is silence and only what is published moves
+// on, as the chain itself would have had it.
+void VantrelSAudioProcessor::passSilence (juce::dsp::AudioBlock<double>& block, const ParameterSnapshot& snapshot) noexcept
+{
+    const auto numSamples = static_cast<int> (block.getNumSamples());
+    const auto meterRate = dynamics.getOversampledRate();
+
+    block.clear();
+    inputMeter.publish (0.0, numSamples, meterRate);
+    analyserFeed.push (block);
+    dynamics.passSilence (snapshot);
+    publishGainReduction ({});
+    outputMeter.publish (0.0, numSamples, meterRate);
 }
 
 void VantrelSAudioProcessor::publishGainReduction (const vantrel::GainReduction& reduction) noexcept

@@ -65,6 +65,13 @@ public:
     ParameterSnapshot readParameterSnapshot() const;
 
     int getReportedLatencySamples() const noexcept { return reportedLatencySamples.load(); }
+
+    // A silent block through a chain at rest is not run through it, since that gives silence and
+    // changes nothing. Switched off only to prove exactly that, and to measure what it saves.
+    void setSkippingSilenceAtRest (bool shouldSkip) noexcept { skipsSilenceAtRest = shouldSkip; }
+
+    // Whether the chain has come to rest with the last block's settings (while no block runs).
+    bool hasComeToRest() const noexcept { return hasLastSnapshot && isAtRest (lastSnapshot); }
     int getPreparedBlockSize() const noexcept { return preparedBlockSize; }
 
     // The state tree's type, and the root tag of the host state.
@@ -94,6 +101,8 @@ private:
     void processHostBlockBypassed (juce::AudioBuffer<SampleType>& buffer);
 
     bool processInternalBlock (juce::AudioBuffer<double>& buffer);
+    bool isAtRest (const ParameterSnapshot& snapshot) const noexcept;
+    void passSilence (juce::dsp::AudioBlock<double>& block, const ParameterSnapshot& snapshot) noexcept;
     void updateStages (const vantrel::StageUpdate& update);
     void updateFromSnapshot (const ParameterSnapshot& snapshot);
     void publishGainReduction (const vantrel::GainReduction& reduction) noexcept;
@@ -116,6 +125,7 @@ private:
     int preparedBlockSize = 0;                  // the largest chunk the chain takes; 0 = not prepared
     ParameterSnapshot lastSnapshot;
     bool hasLastSnapshot = false;
+    bool skipsSilenceAtRest = true;
 
     std::atomic<bool> snapSmoothersPending { false }; // set by a state restore, taken by the next block
     std::atomic<int> reportedLatencySamples { 0 };

@@ -332,3 +332,101 @@ TEST (Chain, RecoversFromNonFiniteInput)
         EXPECT_TRUE (std::isfinite (poisoned.processor->outputMeter.levelDb.load()));
     }
 }
+
+// A silent block through a chain at rest is not run through it. That must change nothing: music with
+// silences long enough for every envelope to come to rest, played with and without the skip, in
+// both precisions and every layout, gives the same bytes and the same meters.
+TEST (Chain, SkippingSilenceAtRestChangesNothing)
+{
+    // Quick releases, so that the envelopes come to rest within seconds.
+    const Settings everythingOn { { ids::driveEnabled, 1.0f },    { ids::spread, 160.0f },    { ids::lowShelfGain, 4.0f },
+                                  { ids::airGain, -3.0f },        { ids::hpfEnabled, 1.0f },  { ids::lpfEnabled, 1.0f },
+                                  { ids::lpfFreq, 12000.0f },     { ids::gateEnabled, 1.0f }, { ids::gateThreshold, -50.0f },
+                                  { ids::compThreshold, -24.0f }, { ids::compRelease, 0.0f }, { ids::outputGain, -3.0f } };
+
+    const auto makeSession = [] (int numChannels)
+    {
+        // Music, 15 s of silence, music again, a short silence.
+        const int lengths[] = { 24000, 15 * 48000, 12000, 9000 };
+        juce::AudioBuffer<double> session (numChannels, lengths[0] + lengths[1] + lengths[2] + lengths[3]);
+        session.clear();
+        const auto music = makeNoise<double> (numChannels, lengths[0], 8);
+
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            session.copyFrom (channel, 0, music, channel, 0, lengths[0]);
+            session.copyFrom (channel, lengths[0] + lengths[1], music, channel, 0, lengths[2]);
+        }
+
+        return session;
+    };
+
+    for (const auto& layout : acceptedLayouts)
+    {
+        for (const auto doublePrecision : { true, false })
+        {
+            std::vector<juce::MemoryBlock> outputs;
+            std::vector<std::vector<float>> meters;
+            bool cameToRest = false;
+
+            for (const auto skipping : { true, false })
+            {
+                auto processor = makeProcessor (layout);
+
+                for (const auto& [id, value] : everythingOn)
+                    setParameter (*processor, id, value);
+
+                processor->prepareToPlay (rate, 512);
+                processor->setSkippingSilenceAtRest (skipping);
+                const auto session = makeSession (layout.input.size());
+                juce::MemoryOutputStream output;
+                std::vector<float> published;
+
+                for (int start = 0; start < session.getNumSamples(); start += 512)
+                {
+                    const auto length = std::min (512, session.getNumSamples() - start);
+
+                    if (doublePrecision)
+                    {
+                        juce::AudioBuffer<double> block (layout.output.size(), length);
+                        block.clear();
+
+                        for (int channel = 0; channel < layout.input.size(); ++channel)
+                            block.copyFrom (channel, 0, session, channel, start, length);
+
+                        process (*processor, block);
+
+                        for (int channel = 0; channel < block.getNumChannels(); ++channel)
+                            output.write (block.getReadPointer (channel), sizeof (double) * static_cast<size_t> (length));
+                    }
+                    else
+                    {
+                        juce::AudioBuffer<float> block (layout.output.size(), length);
+                        block.clear();
+
+                        for (int channel = 0; channel < layout.input.size(); ++channel)
+                            for (int i = 0; i < length; ++i)
+                                block.setSample (channel, i, static_cast<float> (session.getSample (channel, start + i)));
+
+                        process (*processor, block);
+
+                        for (int channel = 0; channel < block.getNumChannels(); ++channel)
+                            output.write (block.getReadPointer (channel), sizeof (float) * static_cast<size_t> (length));
+                    }
+
+                    published.push_back (processor->inputMeter.levelDb.load());
+                    published.push_back (processor->outputMeter.levelDb.load());
+                    published.push_back (processor->gainReductionDb.load());
+                    cameToRest = cameToRest || (skipping && processor->hasComeToRest());
+                }
+
+                outputs.push_back (output.getMemoryBlock());
+                meters.push_back (published);
+            }
+
+            EXPECT_TRUE (cameToRest) << layout.name << ": the chain never came to rest, so nothing was skipped";
+            EXPECT_TRUE (outputs[0] == outputs[1]) << layout.name << (doublePrecision ? ", double" : ", float");
+            EXPECT_EQ (meters[0], meters[1]) << layout.name << (doublePrecision ? ", double" : ", float");
+        }
+    }
+}

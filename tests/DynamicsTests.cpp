@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 using namespace vantrel;
@@ -181,4 +182,40 @@ TEST (LevelMeter, RisesAtOnceAndFallsWithItsTimeConstant)
     EXPECT_EQ (peakToDecibels (0.0), -160.0);
     EXPECT_NEAR (peakToDecibels (0.5), -6.0206, 1.0e-4);
     EXPECT_EQ (peakToDecibels (std::numeric_limits<double>::infinity()), 400.0);
+}
+
+TEST (Gate, BothChannelsAtOnceGiveExactlyWhatEachGivesAlone)
+{
+    // Bursts at different levels and times on each channel, so that the two lanes open, hold and
+    // close at different moments.
+    const auto settings = GateSettings::make (-36.0, 48000.0);
+    std::vector<double> left (60000), right (60000);
+    std::mt19937 random (11);
+    std::uniform_real_distribution<double> noise (-1.0, 1.0);
+
+    for (size_t i = 0; i < left.size(); ++i)
+    {
+        left[i] = noise (random) * ((i / 7000) % 2 == 0 ? 0.3 : 0.004);
+        right[i] = noise (random) * ((i / 11000) % 3 == 0 ? 0.002 : 0.5);
+    }
+
+    std::array<GateChannelState, 2> alone {};
+    auto expectedLeft = left, expectedRight = right;
+    runGate (alone[0], expectedLeft.data(), expectedLeft.size(), settings);
+    runGate (alone[1], expectedRight.data(), expectedRight.size(), settings);
+
+    Gate gate;
+    gate.prepare (2);
+    gate.seed ({ 0.0, 0.0 }, settings);
+    double* channels[] = { left.data(), right.data() };
+
+    // In pieces, as the chain runs it.
+    for (size_t start = 0; start < left.size(); start += 1000)
+    {
+        juce::dsp::AudioBlock<double> piece (channels, 2, start, 1000);
+        gate.process (piece, settings);
+    }
+
+    EXPECT_EQ (left, expectedLeft);
+    EXPECT_EQ (right, expectedRight);
 }

@@ -4,35 +4,48 @@
 
 namespace vantrel
 {
-void AnalyserFeed::push (const juce::dsp::AudioBlock<const double>& block) noexcept
+void AnalyserFeed::beginBlock (int numSamples) noexcept
 {
-    if (! active.load())
+    feedingBlock = active.load();
+
+    if (! feedingBlock)
         return;
 
-    const auto available = static_cast<int> (block.getNumSamples());
-    const auto numChannels = static_cast<int> (std::min<size_t> (block.getNumChannels(), 2));
-    const auto end = written.load (std::memory_order_relaxed);
-    const auto waiting = static_cast<int> (end - read.load (std::memory_order_acquire));
-    const auto count = std::min (available, capacity - 1 - waiting);
+    // The reader only ever makes more room, so what fits now still fits when the piece comes.
+    const auto waiting = static_cast<int> (written.load (std::memory_order_relaxed) - read.load (std::memory_order_acquire));
+    const auto room = capacity - 1 - waiting;
+    toDrop = static_cast<size_t> (std::max (0, numSamples - room));
+}
 
-    if (numChannels <= 0 || count <= 0)
+void AnalyserFeed::pushPiece (const juce::dsp::AudioBlock<const double>& piece) noexcept
+{
+    const auto numChannels = std::min<size_t> (piece.getNumChannels(), 2);
+    const auto length = piece.getNumSamples();
+
+    if (! feedingBlock || numChannels == 0)
         return;
 
     // When a block does not fit, its newest samples are the ones kept.
-    const auto first = static_cast<size_t> (available - count);
-    const auto scale = 1.0 / numChannels;
+    const auto first = std::min (toDrop, length);
+    toDrop -= first;
 
-    for (size_t i = 0; i < static_cast<size_t> (count); ++i)
+    if (first == length)
+        return;
+
+    const auto end = written.load (std::memory_order_relaxed);
+    const auto scale = 1.0 / static_cast<double> (numChannels);
+
+    for (size_t i = first; i < length; ++i)
     {
         double sum = 0.0;
 
-        for (size_t channel = 0; channel < static_cast<size_t> (numChannels); ++channel)
-            sum += block.getSample (static_cast<int> (channel), static_cast<int> (first + i));
+        for (size_t channel = 0; channel < numChannels; ++channel)
+            sum += piece.getSample (static_cast<int> (channel), static_cast<int> (i));
 
-        samples[static_cast<size_t> ((end + i) % capacity)] = static_cast<float> (sum * scale);
+        samples[static_cast<size_t> ((end + (i - first)) % capacity)] = static_cast<float> (sum * scale);
     }
 
-    written.store (end + static_cast<std::uint64_t> (count), std::memory_order_release);
+    written.store (end + (length - first), std::memory_order_release);
 }
 
 std::uint64_t AnalyserFeed::firstUnread (std::uint64_t end) const noexcept

@@ -27,7 +27,16 @@ public:
     bool isActive() const noexcept { return active.load(); }
 
     // Audio thread: appends the average of the first one or two channels of the block.
-    void push (const juce::dsp::AudioBlock<const double>& block) noexcept;
+    void push (const juce::dsp::AudioBlock<const double>& block) noexcept
+    {
+        beginBlock (static_cast<int> (block.getNumSamples()));
+        pushPiece (block);
+    }
+
+    // Audio thread, for a block that comes in pieces: what fits of the block is decided at its
+    // start, its newest samples; the pieces then give them as they come.
+    void beginBlock (int numSamples) noexcept;
+    void pushPiece (const juce::dsp::AudioBlock<const double>& piece) noexcept;
 
     // Any thread, while no block is being pushed: everything written so far is dropped unread.
     void requestReset() noexcept { skipUntil.store (written.load()); }
@@ -47,5 +56,10 @@ private:
     std::atomic<std::uint64_t> read { 0 };      // samples ever read or skipped: moved by the reader only
     std::atomic<std::uint64_t> skipUntil { 0 }; // the reader skips up to here
     std::atomic<bool> active { false };
+
+    // The block being pushed (audio thread): whether it is fed, and how many of its samples are
+    // still to be dropped before the ones that fit.
+    bool feedingBlock = false;
+    size_t toDrop = 0;
 };
 } // namespace vantrel

@@ -3,9 +3,12 @@
 #include "dsp/Ballistics.h"
 #include "dsp/Decibels.h"
 #include "dsp/FastMath.h"
+#include "dsp/Gate.h"
+#include "dsp/VectorClones.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace vantrel
 {
@@ -34,85 +37,190 @@ CompressorSettings CompressorSettings::make (double thresholdDb, double ratio, d
     return s;
 }
 
-double runCompressor (juce::dsp::AudioBlock<double>& block, const CompressorSettings& settings, double& gainDb, double& meterDb,
-                      double& peakMeterDb) noexcept
+namespace
 {
+// The compressor's work runs in passes over stretches short enough to stay in the cache, so that
+// the detector and the gain computation vectorise; only the ballistics go sample by sample.
+constexpr size_t stretchLength = 256;
+
+// The two smoothed reductions, the applied one and the meter's, with the meter's peak.
+struct ReductionBallistics
+{
+    double gain, meter, peak;
+    double gainAttack, gainRelease, meterAttack, meterRelease;
+
+    double step (double target) noexcept
+    {
+        gain = smoothTowards (gain, target, gainAttack, gainRelease);
+        meter = smoothTowards (meter, target, meterAttack, meterRelease);
+        peak = std::max (peak, meter);
+        return gain;
+    }
+};
+
+// The reduction each sample asks for, in dB: one stereo-linked detector (the instantaneous peak
+// over the channels) through a hard knee.
+// Written once for one channel and once for two, so that each loop vectorises.
+template <bool stereo>
+VANTREL_ALWAYS_INLINE void computeTargets (const double* left, const double* right, size_t n, const CompressorSettings& settings,
+                                           double thresholdGain, double* work) noexcept
+{
+    const auto thresholdDb = settings.thresholdDb, slope = settings.slope;
+
+    for (size_t i = 0; i < n; ++i)
+    {
+        auto peak = std::max (0.0, std::abs (left[i]));
+
+        if constexpr (stereo)
+            peak = std::max (peak, std::abs (right[i]));
+
+        const auto overDb = fastmath::gainToDecibels (peak) - thresholdDb;
+        work[i] = peak > thresholdGain ? overDb * slope : 0.0;
+    }
+}
+
+template <bool stereo>
+VANTREL_ALWAYS_INLINE void applyReduction (double* left, double* right, size_t n, const double* reductionDb) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+    {
+        const auto factor = fastmath::decibelsToGain (-reductionDb[i]);
+        const auto gain = reductionDb[i] < 100.0 ? factor : 0.0;
+        left[i] *= gain;
+
+        if constexpr (stereo)
+            right[i] *= gain;
+    }
+}
+
+VANTREL_VECTOR_CLONES void computeTargetsMono (const double* left, size_t n, const CompressorSettings& settings,
+                                               double thresholdGain, double* work) noexcept
+{
+    computeTargets<false> (left, nullptr, n, settings, thresholdGain, work);
+}
+
+VANTREL_VECTOR_CLONES void computeTargetsStereo (const double* left, const double* right, size_t n,
+                                                 const CompressorSettings& settings, double thresholdGain, double* work) noexcept
+{
+    computeTargets<true> (left, right, n, settings, thresholdGain, work);
+}
+
+VANTREL_VECTOR_CLONES void applyReductionMono (double* left, size_t n, const double* reductionDb) noexcept
+{
+    applyReduction<false> (left, nullptr, n, reductionDb);
+}
+
+VANTREL_VECTOR_CLONES void applyReductionStereo (double* left, double* right, size_t n, const double* reductionDb) noexcept
+{
+    applyReduction<true> (left, right, n, reductionDb);
+}
+
+// Gates (when a gate is given) and compresses the block. The gate runs one stretch ahead of the
+// compressor's ballistics, in the same loop, so that the two recursions overlap.
+double gateAndCompress (juce::dsp::AudioBlock<double>& block, const CompressorSettings& settings, double& gainDb, double& meterDb,
+                        double& peakMeterDb, GateSteps* gateToRun) noexcept
+{
+    // A copy of the gate's state whose address nothing else knows, so that it stays in registers
+    // while the samples are written.
+    std::optional<GateSteps> localGate;
+
+    if (gateToRun != nullptr)
+        localGate.emplace (*gateToRun);
+
+    auto* gate = localGate ? &*localGate : nullptr;
+    const auto finishGate = [&]
+    {
+        if (gateToRun != nullptr)
+            *gateToRun = *localGate;
+    };
     peakMeterDb = 0.0;
+    auto* left = block.getChannelPointer (0);
+    auto* right = block.getNumChannels() > 1 ? block.getChannelPointer (1) : nullptr;
+    const auto numSamples = block.getNumSamples();
+
+    const auto gateStretch = [&] (size_t start, size_t length)
+    {
+        for (size_t i = start; i < start + length; ++i)
+        {
+            const auto gated = gate->step (StereoPair::of (left[i], right != nullptr ? right[i] : 0.0));
+            left[i] = gated.left();
+
+            if (right != nullptr)
+                right[i] = gated.right();
+        }
+    };
 
     if (! settings.active)
     {
+        if (gate != nullptr)
+            gateStretch (0, numSamples);
+
+        finishGate();
         gainDb = 0.0;
         meterDb = 0.0;
         return 0.0;
     }
 
-    const auto numChannels = block.getNumChannels();
-    const auto numSamples = block.getNumSamples();
-
     // Below this peak there is nothing to reduce.
-    const auto thresholdDb = settings.thresholdDb;
-    const auto thresholdGain = decibelsToGain (thresholdDb); // the threshold stops at -60 dB
-    const auto slope = settings.slope;
+    const auto thresholdGain = decibelsToGain (settings.thresholdDb); // the threshold stops at -60 dB
+    ReductionBallistics ballistics {
+        gainDb, meterDb, 0.0, settings.gainAttack, settings.gainRelease, settings.meterAttack, settings.meterRelease
+    };
+    double work[stretchLength];
 
-    // The work runs in passes over short stretches so that the detector and the gain
-    // computation vectorise; only the ballistics are sample by sample.
-    constexpr size_t stretch = 256;
-    double work[stretch];
+    if (gate != nullptr)
+        gateStretch (0, std::min (stretchLength, numSamples));
 
-    for (size_t start = 0; start < numSamples; start += stretch)
+    for (size_t start = 0; start < numSamples; start += stretchLength)
     {
-        const auto n = std::min (stretch, numSamples - start);
+        const auto n = std::min (stretchLength, numSamples - start);
+        if (right != nullptr)
+            computeTargetsStereo (left + start, right + start, n, settings, thresholdGain, work);
+        else
+            computeTargetsMono (left + start, n, settings, thresholdGain, work);
 
-        // One stereo-linked detector: the instantaneous peak over all channels.
-        std::fill (work, work + n, 0.0);
+        const auto next = start + stretchLength;
+        const auto nextLength = gate != nullptr && next < numSamples ? std::min (stretchLength, numSamples - next) : 0;
 
-        for (size_t channel = 0; channel < numChannels; ++channel)
+        for (size_t i = 0; i < nextLength; ++i)
         {
-            const auto* samples = block.getChannelPointer (channel) + start;
+            work[i] = ballistics.step (work[i]);
+            const auto at = next + i;
+            const auto gated = gate->step (StereoPair::of (left[at], right != nullptr ? right[at] : 0.0));
+            left[at] = gated.left();
 
-            for (size_t i = 0; i < n; ++i)
-                work[i] = std::max (work[i], std::abs (samples[i]));
+            if (right != nullptr)
+                right[at] = gated.right();
         }
 
-        // Hard knee: the reduction the level asks for, in dB.
-        for (size_t i = 0; i < n; ++i)
-        {
-            const auto peak = work[i];
-            const auto overDb = fastmath::gainToDecibels (peak) - thresholdDb;
-            work[i] = peak > thresholdGain ? overDb * slope : 0.0;
-        }
+        for (size_t i = nextLength; i < n; ++i)
+            work[i] = ballistics.step (work[i]);
 
-        // Locals, so that the recursion stays in registers.
-        auto gain = gainDb, meter = meterDb, peak = peakMeterDb;
-
-        for (size_t i = 0; i < n; ++i)
-        {
-            const auto target = work[i];
-            gain = smoothTowards (gain, target, settings.gainAttack, settings.gainRelease);
-            meter = smoothTowards (meter, target, settings.meterAttack, settings.meterRelease);
-            peak = std::max (peak, meter);
-            work[i] = gain;
-        }
-
-        gainDb = gain;
-        meterDb = meter;
-        peakMeterDb = peak;
-
-        for (size_t i = 0; i < n; ++i)
-        {
-            const auto factor = fastmath::decibelsToGain (-work[i]);
-            work[i] = work[i] < 100.0 ? factor : 0.0;
-        }
-
-        for (size_t channel = 0; channel < numChannels; ++channel)
-        {
-            auto* samples = block.getChannelPointer (channel) + start;
-
-            for (size_t i = 0; i < n; ++i)
-                samples[i] *= work[i];
-        }
+        if (right != nullptr)
+            applyReductionStereo (left + start, right + start, n, work);
+        else
+            applyReductionMono (left + start, n, work);
     }
 
+    finishGate();
+    gainDb = ballistics.gain;
+    meterDb = ballistics.meter;
+    peakMeterDb = ballistics.peak;
     return meterDb;
+}
+} // namespace
+
+double runCompressor (juce::dsp::AudioBlock<double>& block, const CompressorSettings& settings, double& gainDb, double& meterDb,
+                      double& peakMeterDb) noexcept
+{
+    return gateAndCompress (block, settings, gainDb, meterDb, peakMeterDb, nullptr);
+}
+
+GainReduction Compressor::process (juce::dsp::AudioBlock<double>& block, const CompressorSettings& settings,
+                                   GateSteps* gate) noexcept
+{
+    GainReduction reduction;
+    reduction.db = gateAndCompress (block, settings, gainDb, meterDb, reduction.peakDb, gate);
+    return reduction;
 }
 } // namespace vantrel

@@ -4,6 +4,8 @@
 
 namespace vantrel
 {
+class GateSteps;
+
 // The compressor's constants for one block at the oversampled rate it runs at.
 struct CompressorSettings
 {
@@ -42,12 +44,12 @@ public:
         meterDb = 0.0;
     }
 
-    GainReduction process (juce::dsp::AudioBlock<double>& block, const CompressorSettings& settings) noexcept
-    {
-        GainReduction reduction;
-        reduction.db = runCompressor (block, settings, gainDb, meterDb, reduction.peakDb);
-        return reduction;
-    }
+    // Compresses the block; when a gate is given, it gates the block first (in the same pass).
+    GainReduction process (juce::dsp::AudioBlock<double>& block, const CompressorSettings& settings,
+                           GateSteps* gate = nullptr) noexcept;
+
+    // No reduction is left to fall back from: silence in leaves it as it is.
+    bool isAtRest() const noexcept { return gainDb == 0.0 && meterDb == 0.0; }
 
 private:
     double gainDb = 0.0;  // applied

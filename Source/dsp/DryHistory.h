@@ -38,17 +38,27 @@ public:
         if (channels <= 0 || length <= 0)
             return;
 
-        auto position = juce::jlimit (0, length - 1, writePosition);
+        const auto start = juce::jlimit (0, length - 1, writePosition);
+        const auto numSamples = buffer.getNumSamples();
 
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        // In runs up to the end of the store and on from its start, channel by channel.
+        for (int channel = 0; channel < channels; ++channel)
         {
-            for (int channel = 0; channel < channels; ++channel)
-                store.setSample (channel, position, static_cast<double> (buffer.getSample (channel, i)));
+            const auto* source = buffer.getReadPointer (channel);
+            auto* destination = store.getWritePointer (channel);
+            auto position = start;
 
-            position = (position + 1) % length;
+            for (int done = 0; done < numSamples;)
+            {
+                const auto run = std::min (numSamples - done, length - position);
+                std::transform (source + done, source + done + run, destination + position,
+                                [] (SampleType x) { return static_cast<double> (x); });
+                done += run;
+                position = (position + run) % length;
+            }
         }
 
-        writePosition = position;
+        writePosition = static_cast<int> ((static_cast<juce::int64> (start) + numSamples) % length);
     }
 
     // Bypass: replaces the block with the input of `latency` samples ago, recording the new input

@@ -28,18 +28,18 @@ constexpr std::array<BandFields, eqBandDefinitions.size()> bandFields()
 constexpr auto fieldsOfBand = bandFields();
 } // namespace
 
-void Equaliser::prepare (const juce::dsp::ProcessSpec& spec)
+void Equaliser::prepare (double newSampleRate)
 {
-    sampleRate = spec.sampleRate;
-
-    for (auto& filter : filters)
-        filter.prepare (spec);
+    sampleRate = newSampleRate;
+    reset();
 }
 
 void Equaliser::reset() noexcept
 {
     for (auto& filter : filters)
         filter.reset();
+
+    ranInBlock.fill (false);
 }
 
 void Equaliser::update (const StageUpdate& update) noexcept
@@ -51,18 +51,40 @@ void Equaliser::update (const StageUpdate& update) noexcept
         if (! update.forced() && ! update.changed (frequency) && ! update.changed (gain))
             continue;
 
-        // The array recipes compute in place, and assigning them to the band's shared coefficients
-        // keeps their storage and the filters' state.
-        *filters[i].state =
+        // The framework's coefficients normalise into storage they reserved when they were made.
+        coefficients[i] =
             makeCoefficients (eqBandDefinitions[i], sampleRate, clampBelowNyquist (update.snapshot.*frequency, sampleRate),
                               decibelsToGain (update.snapshot.*gain));
     }
 }
 
-void Equaliser::process (const juce::dsp::ProcessContextReplacing<double>& context, const ParameterSnapshot& snapshot) noexcept
+void Equaliser::process (juce::dsp::AudioBlock<double>& block, const ParameterSnapshot& snapshot) noexcept
+{
+    const StereoLanes lanes (block);
+
+    for (size_t i = 0; i < eqBandDefinitions.size(); ++i)
+    {
+        if (runs (snapshot.*fieldsOfBand[i].gain))
+        {
+            filters[i].process (coefficients[i].getRawCoefficients(), lanes, block.getNumSamples());
+            ranInBlock[i] = true;
+        }
+    }
+}
+
+void Equaliser::endBlock() noexcept
 {
     for (size_t i = 0; i < eqBandDefinitions.size(); ++i)
-        if (std::abs (snapshot.*fieldsOfBand[i].gain) > 0.001)
-            filters[i].process (context);
+        if (std::exchange (ranInBlock[i], false))
+            filters[i].snapToZero();
+}
+
+bool Equaliser::isAtRest (const ParameterSnapshot& snapshot) const noexcept
+{
+    for (size_t i = 0; i < eqBandDefinitions.size(); ++i)
+        if (runs (snapshot.*fieldsOfBand[i].gain) && ! filters[i].isAtRest())
+            return false;
+
+    return true;
 }
 } // namespace vantrel

@@ -2,6 +2,7 @@
 
 #include "EqBandDefinitions.h"
 #include "dsp/StageUpdate.h"
+#include "dsp/StereoFilters.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -10,19 +11,23 @@
 namespace vantrel
 {
 // The four-band equaliser at the host's rate. Coefficients are worked out on the audio thread at
-// the start of a block, only for bands whose parameters moved, and copied into each band's shared
-// coefficients, so nothing is allocated and no filter loses its state. Audio thread, apart from
-// prepare.
+// the start of a block, only for bands whose parameters moved, into storage kept from the start,
+// so nothing is allocated and no filter loses its state. A block may be processed in pieces;
+// endBlock() then finishes it as if it had been processed whole. Audio thread, apart from prepare.
 class Equaliser
 {
 public:
-    void prepare (const juce::dsp::ProcessSpec& spec);
+    void prepare (double sampleRate);
     void reset() noexcept;
     void update (const StageUpdate& update) noexcept;
 
     // A band at (nearly) 0 dB is not run at all, so a flat equaliser is bit-exact and free; a skipped
     // band keeps its filter memory for when it is turned up again.
-    void process (const juce::dsp::ProcessContextReplacing<double>& context, const ParameterSnapshot& snapshot) noexcept;
+    void process (juce::dsp::AudioBlock<double>& block, const ParameterSnapshot& snapshot) noexcept;
+    void endBlock() noexcept;
+
+    // Every band that runs has come to rest.
+    bool isAtRest (const ParameterSnapshot& snapshot) const noexcept;
 
     // A band's coefficients (b0, b1, b2, a0, a1, a2) for a gain factor, as the engine filters with
     // them and the equaliser display draws them.
@@ -47,9 +52,11 @@ public:
     }
 
 private:
-    using Filter = juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<double>, juce::dsp::IIR::Coefficients<double>>;
+    static bool runs (double gainDb) noexcept { return std::abs (gainDb) > 0.001; }
 
-    std::array<Filter, eqBandDefinitions.size()> filters;
+    std::array<juce::dsp::IIR::Coefficients<double>, eqBandDefinitions.size()> coefficients;
+    std::array<StereoBiquad, eqBandDefinitions.size()> filters;
+    std::array<bool, eqBandDefinitions.size()> ranInBlock {};
     double sampleRate = 44100.0;
 };
 } // namespace vantrel

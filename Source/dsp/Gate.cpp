@@ -1,8 +1,8 @@
 #include "dsp/Gate.h"
 
 #include "dsp/Ballistics.h"
-#include "dsp/BlockPeak.h"
 #include "dsp/Decibels.h"
+#include "dsp/StereoFilters.h"
 
 #include <juce_core/juce_core.h>
 
@@ -37,39 +37,12 @@ void seedGate (GateChannelState& state, double blockPeak, const GateSettings& se
 
 void runGate (GateChannelState& state, double* samples, size_t numSamples, const GateSettings& settings) noexcept
 {
-    auto envelope = state.envelope;
-    auto gain = state.gain;
-    auto hold = state.holdSamplesLeft;
-    auto open = state.open;
+    GateSteps steps (&state, 1, settings);
 
     for (size_t i = 0; i < numSamples; ++i)
-    {
-        const auto level = std::abs (samples[i]);
-        envelope = smoothTowards (envelope, level, settings.envelopeAttack, settings.envelopeRelease);
+        samples[i] = steps.step (StereoPair::of (samples[i], 0.0)).left();
 
-        if (open)
-        {
-            // Above the closing threshold the hold restarts; below it, it runs down, then closes.
-            const auto aboveClose = envelope >= settings.closeThreshold;
-            open = aboveClose || hold > 0;
-            hold = aboveClose ? settings.holdSamples : hold - (hold > 0 ? 1 : 0);
-        }
-        else if (envelope >= settings.openThreshold)
-        {
-            open = true;
-            hold = settings.holdSamples;
-        }
-
-        const auto target = open ? 1.0 : 0.0;
-        gain = smoothTowards (gain, target, settings.gainOpening, settings.gainClosing);
-        gain = (! open && gain < 1.0e-9) ? 0.0 : gain;
-        samples[i] *= gain;
-    }
-
-    state.envelope = envelope;
-    state.gain = gain;
-    state.holdSamplesLeft = hold;
-    state.open = open;
+    steps.store();
 }
 
 void Gate::prepare (int numChannelsToUse) noexcept
@@ -84,24 +57,61 @@ void Gate::reset() noexcept
     seeded = false;
 }
 
-void Gate::process (juce::dsp::AudioBlock<double>& block, double thresholdDb, double baseSampleRate) noexcept
+void Gate::seed (const std::array<double, 2>& blockPeaks, const GateSettings& settings) noexcept
+{
+    for (size_t channel = 0; channel < numChannels; ++channel)
+        seedGate (channels[channel], blockPeaks[channel], settings);
+
+    seeded = true;
+}
+
+GateSteps::GateSteps (GateChannelState* channelsToUse, size_t numChannelsToUse, const GateSettings& settingsToUse) noexcept
+    : channels (channelsToUse)
+    , numChannels (numChannelsToUse)
+    , settings (settingsToUse)
+{
+    for (size_t channel = 0; channel < 2; ++channel)
+    {
+        const auto state = channel < numChannels ? channels[channel] : GateChannelState {};
+        states[channel] = { state.envelope, state.gain, state.holdSamplesLeft, state.open };
+    }
+}
+
+void GateSteps::store() noexcept
+{
+    for (size_t channel = 0; channel < numChannels; ++channel)
+        channels[channel] = { states[channel].envelope, states[channel].gain, states[channel].hold, states[channel].open };
+}
+
+void Gate::process (juce::dsp::AudioBlock<double>& block, const GateSettings& settings) noexcept
 {
     const auto n = std::min (numChannels, block.getNumChannels());
 
-    if (n == 0 || block.getNumSamples() == 0)
+    if (n == 0)
         return;
 
-    const auto settings = GateSettings::make (thresholdDb, baseSampleRate);
+    const StereoLanes samples (block);
+    GateSteps gate (channels.data(), n, settings);
 
+    for (size_t i = 0; i < block.getNumSamples(); ++i)
+        samples.store (i, gate.step (samples.load (i)));
+
+    gate.store();
+}
+
+bool Gate::isClosedAndSettled() const noexcept
+{
     if (! seeded)
-    {
-        for (size_t channel = 0; channel < n; ++channel)
-            seedGate (channels[channel], peakMagnitude (block.getSingleChannelBlock (channel)), settings);
+        return false;
 
-        seeded = true;
+    for (size_t channel = 0; channel < numChannels; ++channel)
+    {
+        const auto& state = channels[channel];
+
+        if (state.open || state.gain != 0.0 || state.envelope != 0.0)
+            return false;
     }
 
-    for (size_t channel = 0; channel < n; ++channel)
-        runGate (channels[channel], block.getChannelPointer (channel), block.getNumSamples(), settings);
+    return true;
 }
 } // namespace vantrel

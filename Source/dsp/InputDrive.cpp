@@ -2,7 +2,7 @@
 
 #include "dsp/Decibels.h"
 #include "dsp/FastMath.h"
-#include "dsp/OversamplerFactory.h"
+#include "dsp/VectorClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,22 +13,24 @@ namespace
 {
 // Drive is normalised so that full scale stays at full scale for every amount.
 double driveFactor (double amount) noexcept { return 1.0 + 0.09 * std::max (amount, 0.0); }
+
+VANTREL_VECTOR_CLONES void driveSamples (double* samples, size_t numSamples, double scale, double normalise) noexcept
+{
+    for (size_t i = 0; i < numSamples; ++i)
+        samples[i] = fastmath::tanh (samples[i] * scale) * normalise;
+}
 } // namespace
 
-void InputDrive::prepare (double sampleRate, int maxBlockSize, int numChannels)
+void InputDrive::prepare (double sampleRate, int maxPieceSize, int numChannels)
 {
-    oversampler = createIirOversampler (numChannels, maxBlockSize, 2);
+    oversampler.prepare (numChannels, 2, maxPieceSize);
 
-    const auto oversampledRate = sampleRate * static_cast<double> (oversampler->getOversamplingFactor());
+    const auto oversampledRate = sampleRate * static_cast<double> (oversampler.getFactor());
     gainSmoother.reset (oversampledRate, 0.04);
     driveSmoother.reset (oversampledRate, 0.04);
 }
 
-void InputDrive::reset() noexcept
-{
-    if (oversampler != nullptr)
-        oversampler->reset();
-}
+void InputDrive::reset() noexcept { oversampler.reset(); }
 
 void InputDrive::update (const StageUpdate& update)
 {
@@ -36,16 +38,14 @@ void InputDrive::update (const StageUpdate& update)
     update.follow (driveSmoother, &ParameterSnapshot::driveAmount);
 }
 
-int InputDrive::getLatencySamples() const noexcept
-{
-    return oversampler != nullptr ? juce::roundToInt (oversampler->getLatencyInSamples()) : 0;
-}
+// The two ways of applying gain and drive round differently, so a block keeps the one it began with.
+void InputDrive::beginBlock() noexcept { settledInBlock = ! gainSmoother.isSmoothing() && ! driveSmoother.isSmoothing(); }
 
-void InputDrive::process (juce::dsp::AudioBlock<double>& block, bool driveEnabled) noexcept
+void InputDrive::process (juce::dsp::AudioBlock<double>& piece, bool driveEnabled) noexcept
 {
-    auto upsampled = oversampler->processSamplesUp (block);
+    auto upsampled = oversampler.processSamplesUp (piece);
     applyGainAndDrive (upsampled, driveEnabled);
-    oversampler->processSamplesDown (block);
+    oversampler.processSamplesDown (piece);
 }
 
 void InputDrive::applyGainAndDrive (juce::dsp::AudioBlock<double>& block, bool driveEnabled) noexcept
@@ -53,7 +53,7 @@ void InputDrive::applyGainAndDrive (juce::dsp::AudioBlock<double>& block, bool d
     const auto numChannels = std::min<size_t> (block.getNumChannels(), 2);
     const auto numSamples = block.getNumSamples();
 
-    if (! gainSmoother.isSmoothing() && ! driveSmoother.isSmoothing())
+    if (settledInBlock)
     {
         // Settled ramps return their target for every sample: one gain and one curve for the block.
         const auto gain = decibelsToGain (gainSmoother.getTargetValue());
@@ -66,10 +66,7 @@ void InputDrive::applyGainAndDrive (juce::dsp::AudioBlock<double>& block, bool d
             auto* samples = block.getChannelPointer (channel);
 
             if (driveEnabled)
-            {
-                for (size_t i = 0; i < numSamples; ++i)
-                    samples[i] = fastmath::tanh (samples[i] * scale) * normalise;
-            }
+                driveSamples (samples, numSamples, scale, normalise);
             else if (gain != 1.0)
             {
                 juce::FloatVectorOperations::multiply (samples, gain, static_cast<int> (numSamples));

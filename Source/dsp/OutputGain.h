@@ -16,6 +16,8 @@ public:
     // Returns the largest magnitude of the output.
     double process (juce::dsp::AudioBlock<double>& block) noexcept;
 
+    bool isAtRest() const noexcept { return ! smoother.isSmoothing(); }
+
     // Sets every NaN or infinity in the block to 0; true when there was one. Such a value, from the
     // host or from a filter it poisoned, would otherwise stay in the chain's memories for good.
     static bool silenceNonFiniteSamples (juce::dsp::AudioBlock<double>& block) noexcept;

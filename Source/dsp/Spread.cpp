@@ -5,12 +5,11 @@
 
 namespace vantrel
 {
-void Spread::prepare (double sampleRate, int maxBlockSize)
+void Spread::prepare (double sampleRate)
 {
     smoother.reset (sampleRate, 0.05);
     delaySamples = std::max (1, static_cast<int> (std::round (0.006 * sampleRate)));
-    delayLine.assign (static_cast<size_t> (std::max (static_cast<int> (std::ceil (0.02 * sampleRate)) + 2, maxBlockSize + 1)),
-                      0.0);
+    delayLine.assign (static_cast<size_t> (std::ceil (0.02 * sampleRate)) + 2, 0.0);
     writePosition = 0;
 }
 
@@ -18,13 +17,30 @@ void Spread::reset() noexcept
 {
     std::fill (delayLine.begin(), delayLine.end(), 0.0);
     writePosition = 0;
+    delayKnownSilent = true;
+}
+
+bool Spread::isAtRest() const noexcept
+{
+    if (smoother.isSmoothing())
+        return false;
+
+    // Up to 100 % the delay is neither heard nor written.
+    if (smoother.getTargetValue() <= 100.0)
+        return true;
+
+    if (! delayKnownSilent)
+        delayKnownSilent = std::all_of (delayLine.begin(), delayLine.end(), [] (double x) { return x == 0.0; });
+
+    return delayKnownSilent;
 }
 
 void Spread::process (juce::dsp::AudioBlock<double>& block) noexcept
 {
-    // At a settled 100 % the stage is the identity.
-    if (! smoother.isSmoothing() && smoother.getTargetValue() == 100.0)
+    if (identityInBlock)
         return;
+
+    delayKnownSilent = false;
 
     auto* left = block.getChannelPointer (0);
     auto* right = block.getNumChannels() >= 2 ? block.getChannelPointer (1) : nullptr;
