@@ -674,6 +674,13 @@ TEST (RendererArguments, RejectsBadUsage)
         { { "in.wav", "out.wav", "--write-preset" }, "--write-preset needs a value" },
         { { "--preset", "start.v" }, "missing input and output files" },
         { { "--write-preset", "end.v", "in.wav" }, "missing output file" },
+        { { "--out-dir", "out" }, "--out-dir needs at least one input file" },
+        { { "--out-dir", "out", "--demo" }, "the demo clip takes a single output file" },
+        { { "--out-dir", "out", "--write-preset", "x.v", "in.wav" }, "give it without --out-dir" },
+        { { "--jobs", "2", "in.wav", "out.wav" }, "--jobs goes with --out-dir" },
+        { { "--out-dir", "out", "--jobs", "0", "in.wav" }, "--jobs expects a whole number" },
+        { { "--out-dir", "out", "--jobs", "65", "in.wav" }, "--jobs expects a whole number" },
+        { { "in.wav", "--out-dir" }, "--out-dir needs a value" },
     };
 
     for (const auto& c : cases)
@@ -807,4 +814,88 @@ TEST (RendererCommandLine, RendersTheDemoClipAndSummarises)
     EXPECT_GE (demo.audio.getNumSamples(), 3 * 48000);
     EXPECT_GT (peakDb (demo.audio), -12.0);
     EXPECT_EQ (scratch.fileNames(), juce::StringArray ("demo.wav"));
+}
+
+// Many files with the same settings: each lands in the folder under its own name, sounds as the
+// single-file form renders it, and a broken file is reported while the others still finish.
+TEST (RendererBatch, RendersEveryFileAsTheSingleFileFormDoesAndReportsTheOnesThatFail)
+{
+    ScratchFolder scratch;
+    const auto in = scratch.file ("in");
+    in.createDirectory();
+    writeAudio (in.getChildFile ("vocal.wav"), makeSine (2, 9600, 48000.0), 48000.0);
+    writeAudio (in.getChildFile ("bass.flac"), makeSine (1, 4800, 44100.0), 44100.0);
+    writeAudio (in.getChildFile ("drums.aiff"), makeSine (2, 7000, 48000.0), 48000.0);
+    in.getChildFile ("broken.wav").replaceWithText ("not audio");
+
+    const auto out = scratch.file ("out"); // made by the renderer
+    const juce::StringArray names { "vocal.wav", "bass.flac", "broken.wav", "drums.aiff" };
+    juce::StringArray arguments { "--set",     "compThreshold=-20",   "--set",  "outputGain=-3",
+                                  "--out-dir", out.getFullPathName(), "--jobs", "3" };
+
+    for (const auto& name : names)
+        arguments.add (in.getChildFile (name).getFullPathName());
+
+    const auto outcome = runRenderer (arguments);
+    EXPECT_EQ (outcome.exitCode, 1) << outcome.output;
+    EXPECT_TRUE (outcome.output.contains ("3 of 4 files rendered, 1 failed")) << outcome.output;
+    EXPECT_TRUE (outcome.output.contains ("broken.wav")) << outcome.output;
+
+    // Each output is what rendering that file alone gives.
+    for (const auto& name : { "vocal", "bass", "drums" })
+    {
+        SCOPED_TRACE (name);
+        const auto batchOutput = out.getChildFile (juce::String (name) + ".wav");
+        ASSERT_TRUE (batchOutput.existsAsFile());
+
+        const auto alone = scratch.file (juce::String (name) + "-alone.wav");
+        const auto input = in.findChildFiles (juce::File::findFiles, false, juce::String (name) + ".*")[0];
+        ASSERT_EQ (runRenderer ({ "--set", "compThreshold=-20", "--set", "outputGain=-3", input.getFullPathName(),
+                                  alone.getFullPathName() })
+                       .exitCode,
+                   0);
+        EXPECT_TRUE (testing_helpers::contentOf (batchOutput) == testing_helpers::contentOf (alone));
+    }
+
+    EXPECT_FALSE (out.getChildFile ("broken.wav").exists());
+    EXPECT_EQ (in.getNumberOfChildFiles (juce::File::findFiles), 4) << "an input was touched";
+}
+
+TEST (RendererBatch, RefusesToOverwriteAnInputOrToWriteTwoInputsToOneFile)
+{
+    ScratchFolder scratch;
+    const auto a = scratch.file ("a");
+    const auto b = scratch.file ("b");
+    a.createDirectory();
+    b.createDirectory();
+    writeAudio (a.getChildFile ("take.wav"), makeSine (2, 4800, 48000.0), 48000.0);
+    writeAudio (b.getChildFile ("take.flac"), makeSine (2, 4800, 48000.0), 48000.0);
+    const auto before = testing_helpers::contentOf (a.getChildFile ("take.wav"));
+
+    struct Case
+    {
+        juce::StringArray arguments;
+        const char* expectedMessage;
+    };
+
+    const Case cases[] = {
+        { { "--out-dir", a.getFullPathName(), a.getChildFile ("take.wav").getFullPathName() }, "would overwrite the input" },
+        { { "--out-dir", scratch.file ("out").getFullPathName(), a.getChildFile ("take.wav").getFullPathName(),
+            b.getChildFile ("take.flac").getFullPathName() },
+          "would both be written to" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.arguments.joinIntoString (" "));
+        const auto outcome = runRenderer (c.arguments);
+        const auto message = outcome.output.trimEnd();
+        EXPECT_EQ (outcome.exitCode, 2);
+        EXPECT_TRUE (message.startsWith ("vantrel-render: ")) << message;
+        EXPECT_TRUE (message.contains (c.expectedMessage)) << message;
+        EXPECT_FALSE (message.containsAnyOf ("\r\n")) << message;
+    }
+
+    EXPECT_TRUE (testing_helpers::contentOf (a.getChildFile ("take.wav")) == before);
+    EXPECT_FALSE (scratch.file ("out").getChildFile ("take.wav").exists());
 }

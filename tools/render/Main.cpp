@@ -76,6 +76,27 @@ int main (int argc, char* argv[])
         return 0;
     }
 
+    if (options.isBatch())
+    {
+        const auto batch = renderBatch (options,
+                                        [] (const BatchItem& item, int numDone, int numFiles)
+                                        {
+                                            std::cerr << "[" << numDone << "/" << numFiles << "] " << item.input.getFullPathName()
+                                                      << (item.result.succeeded() ? " -> " + item.output.getFullPathName()
+                                                                                  : ": " + item.result.error)
+                                                      << "\n";
+                                        });
+
+        if (batch.error.isNotEmpty())
+        {
+            std::cerr << "vantrel-render: " << batch.error << "\n";
+            return batch.badArguments ? exitUsage : exitRenderFailed;
+        }
+
+        std::cout << describeBatch (batch);
+        return batch.succeeded() ? 0 : exitRenderFailed;
+    }
+
     ProgressLine progress;
     const auto result = render (options, [&progress] (double fraction) { progress.update (fraction); });
     progress.finish();

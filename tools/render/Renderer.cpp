@@ -8,12 +8,15 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <system_error>
+#include <thread>
 
 namespace vantrel::render
 {
@@ -464,8 +467,8 @@ ParsedArguments parseArguments (const juce::StringArray& arguments)
             continue;
         }
 
-        const auto takesValue =
-            argument == "--set" || argument == "--block" || argument == "--preset" || argument == "--write-preset";
+        const auto takesValue = argument == "--set" || argument == "--block" || argument == "--preset"
+                                || argument == "--write-preset" || argument == "--out-dir" || argument == "--jobs";
 
         if (takesValue && i + 1 >= arguments.size())
         {
@@ -509,6 +512,20 @@ ParsedArguments parseArguments (const juce::StringArray& arguments)
         {
             options.presetToWrite = resolvePath (arguments[++i]);
         }
+        else if (argument == "--out-dir")
+        {
+            options.outputFolder = resolvePath (arguments[++i]);
+        }
+        else if (argument == "--jobs")
+        {
+            const auto& text = arguments[++i];
+
+            if (! isWholeNumberIn (text, 1, maximumJobs, options.jobs))
+            {
+                parsed.error = "--jobs expects a whole number from 1 to " + juce::String (maximumJobs) + ", not " + quoted (text);
+                return parsed;
+            }
+        }
         else if (argument == "--double")
         {
             options.doublePrecision = true;
@@ -547,6 +564,27 @@ ParsedArguments parseArguments (const juce::StringArray& arguments)
         return parsed;
     }
 
+    if (options.isBatch())
+    {
+        if (options.demo)
+            parsed.error = "--out-dir renders files; the demo clip takes a single output file";
+        else if (options.presetToWrite != juce::File())
+            parsed.error = "--write-preset writes one preset; give it without --out-dir";
+        else if (files.isEmpty())
+            parsed.error = "--out-dir needs at least one input file";
+
+        for (const auto& file : files)
+            options.inputs.push_back (resolvePath (file));
+
+        return parsed;
+    }
+
+    if (options.jobs != 0)
+    {
+        parsed.error = "--jobs goes with --out-dir";
+        return parsed;
+    }
+
     if (options.demo)
     {
         if (files.size() != 1)
@@ -575,21 +613,21 @@ ParsedArguments parseArguments (const juce::StringArray& arguments)
     return parsed;
 }
 
-Result render (const Options& options, const ProgressCallback& onProgress)
+namespace
+{
+juce::String checkBlockSize (const Options& options)
+{
+    if (options.blockSize < 1 || options.blockSize > maximumBlockSize)
+        return "block size " + juce::String (options.blockSize) + " is outside 1 .. " + juce::String (maximumBlockSize);
+
+    return {};
+}
+
+// One render with a processor the caller keeps (and may use again for another file).
+Result renderWith (VantrelSAudioProcessor& processor, const Options& options, const ProgressCallback& onProgress)
 {
     Result result;
     auto& summary = result.summary;
-
-    if (options.blockSize < 1 || options.blockSize > maximumBlockSize)
-    {
-        result.error = "block size " + juce::String (options.blockSize) + " is outside 1 .. " + juce::String (maximumBlockSize);
-        return result;
-    }
-
-    if (result.error = checkPresetToWrite (options); result.error.isNotEmpty())
-        return result;
-
-    VantrelSAudioProcessor processor;
 
     if (! options.rendersAudio())
     {
@@ -631,6 +669,154 @@ Result render (const Options& options, const ProgressCallback& onProgress)
         result.error = writePreset (processor, options.presetToWrite, summary);
 
     return result;
+}
+
+// Each input goes to the folder under its own name with .wav. Nothing starts when an output would
+// be an input, or two inputs would be written to one output.
+juce::String planBatch (const Options& options, std::vector<BatchItem>& items)
+{
+    const auto& folder = options.outputFolder;
+
+    if (folder.existsAsFile())
+        return "output folder " + quoted (folder) + " is a file";
+
+    for (const auto& input : options.inputs)
+    {
+        const auto output = folder.getChildFile (input.getFileNameWithoutExtension() + ".wav");
+
+        for (const auto& other : options.inputs)
+            if (isSameFile (other, output))
+                return "output " + quoted (output) + " would overwrite the input " + quoted (other)
+                       + "; the input is never overwritten";
+
+        for (const auto& earlier : items)
+            if (earlier.output == output)
+                return "inputs " + quoted (earlier.input) + " and " + quoted (input) + " would both be written to "
+                       + quoted (output);
+
+        items.push_back ({ input, output, {} });
+    }
+
+    if (! folder.isDirectory() && ! folder.createDirectory())
+        return "cannot create the output folder " + quoted (folder);
+
+    return {};
+}
+} // namespace
+
+Result render (const Options& options, const ProgressCallback& onProgress)
+{
+    Result result;
+
+    if (result.error = checkBlockSize (options); result.error.isNotEmpty())
+        return result;
+
+    if (result.error = checkPresetToWrite (options); result.error.isNotEmpty())
+        return result;
+
+    VantrelSAudioProcessor processor;
+    return renderWith (processor, options, onProgress);
+}
+
+int BatchResult::numFailed() const noexcept
+{
+    return static_cast<int> (
+        std::count_if (items.begin(), items.end(), [] (const BatchItem& item) { return ! item.result.succeeded(); }));
+}
+
+BatchResult renderBatch (const Options& options, const FileFinishedCallback& onFileFinished)
+{
+    BatchResult batch;
+
+    if (batch.error = checkBlockSize (options); batch.error.isNotEmpty())
+        return batch;
+
+    if (batch.error = planBatch (options, batch.items); batch.error.isNotEmpty())
+    {
+        batch.badArguments = true;
+        return batch;
+    }
+
+    const auto numFiles = static_cast<int> (batch.items.size());
+    const auto cores = juce::SystemStats::getNumCpus();
+    batch.jobs = juce::jlimit (1, std::max (numFiles, 1), options.jobs > 0 ? options.jobs : cores);
+
+    // A processor per worker, made here on the thread that owns the message manager; each worker
+    // takes the next file until none is left.
+    std::vector<std::unique_ptr<VantrelSAudioProcessor>> processors;
+
+    for (int i = 0; i < batch.jobs; ++i)
+        processors.push_back (std::make_unique<VantrelSAudioProcessor>());
+
+    // A preset that cannot be read fails the batch before any file is written.
+    if (batch.error = configureProcessor (*processors.front(), options); batch.error.isNotEmpty())
+        return batch;
+
+    std::atomic<int> next { 0 };
+    int numDone = 0;
+    std::mutex reporting;
+    std::vector<std::thread> workers;
+
+    for (auto& processor : processors)
+    {
+        workers.emplace_back (
+            [&, worker = processor.get()]
+            {
+                for (auto index = next++; index < numFiles; index = next++)
+                {
+                    auto& item = batch.items[static_cast<size_t> (index)];
+                    auto single = options;
+                    single.outputFolder = juce::File();
+                    single.inputs.clear();
+                    single.input = item.input;
+                    single.output = item.output;
+                    item.result = renderWith (*worker, single, nullptr);
+
+                    const std::lock_guard<std::mutex> lock (reporting);
+                    ++numDone;
+
+                    if (onFileFinished != nullptr)
+                        onFileFinished (item, numDone, numFiles);
+                }
+            });
+    }
+
+    for (auto& worker : workers)
+        worker.join();
+
+    return batch;
+}
+
+juce::String describeBatch (const BatchResult& batch)
+{
+    const auto level = [] (double decibels) { return formatDecibels (decibels).paddedLeft (' ', 7); };
+
+    juce::StringArray lines;
+    lines.add (juce::String ("file").paddedRight (' ', 32) + "   in peak    in RMS  out peak   out RMS  max GR");
+
+    for (const auto& item : batch.items)
+    {
+        auto name = item.input.getFileName();
+
+        if (name.length() > 32)
+            name = name.substring (0, 31) + "~";
+
+        if (! item.result.succeeded())
+        {
+            lines.add (name.paddedRight (' ', 32) + "   failed: " + item.result.error);
+            continue;
+        }
+
+        const auto& summary = item.result.summary;
+        lines.add (name.paddedRight (' ', 32) + "   " + level (summary.input.peakDb) + "   " + level (summary.input.rmsDb) + "   "
+                   + level (summary.output.peakDb) + "   " + level (summary.output.rmsDb) + "  "
+                   + juce::String (summary.maxGainReductionDb, 2).paddedLeft (' ', 6));
+    }
+
+    const auto numFailed = batch.numFailed();
+    lines.add (juce::String (static_cast<int> (batch.items.size()) - numFailed) + " of " + juce::String (batch.items.size())
+               + " files rendered" + (numFailed > 0 ? ", " + juce::String (numFailed) + " failed" : juce::String()));
+    return lines.joinIntoString ("\n") + "\n";
 }
 
 juce::String describeParameters()
@@ -690,6 +876,7 @@ juce::String describeSummary (const Summary& summary, const juce::File& output)
 juce::String usage()
 {
     return "usage: vantrel-render [options] input output.wav\n"
+           "       vantrel-render [options] --out-dir FOLDER [--jobs N] input ...\n"
            "       vantrel-render [options] --demo output.wav\n"
            "       vantrel-render [--preset FILE] [--set id=value ...] --write-preset FILE.v\n"
            "       vantrel-render --list-params\n"
@@ -705,6 +892,9 @@ juce::String usage()
            "  --write-preset FILE.v\n"
            "                   save the resulting settings as a preset the plug-in opens;\n"
            "                   without audio files nothing is rendered\n"
+           "  --out-dir FOLDER render every input into FOLDER, each as its name with .wav;\n"
+           "                   a file that fails is reported and the others go on\n"
+           "  --jobs N         with --out-dir: files rendered at once (default: one per core)\n"
            "  --list-params    list the parameter IDs with their ranges and defaults\n"
            "  --block N        host block size in samples (default 512)\n"
            "  --double         process in double precision\n"

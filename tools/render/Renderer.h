@@ -32,6 +32,14 @@ struct Options
     std::vector<ParameterSetting> settings; // in the order given; a later one for the same ID wins
     juce::File presetToWrite;               // receives the resulting settings as a preset; empty for none
 
+    // Many files at once: every input is rendered into this folder, under its own name with .wav,
+    // by `jobs` worker threads (0: one per core).
+    juce::File outputFolder;
+    std::vector<juce::File> inputs;
+    int jobs = 0;
+
+    bool isBatch() const noexcept { return outputFolder != juce::File(); }
+
     // Without audio files the run only writes the preset.
     bool rendersAudio() const noexcept { return demo || output != juce::File(); }
 };
@@ -43,6 +51,7 @@ struct ParsedArguments
 };
 
 inline constexpr int maximumBlockSize = 65536;
+inline constexpr int maximumJobs = 64;
 
 // Inputs at least this long report progress while they render.
 inline constexpr double progressThresholdSeconds = 5.0;
@@ -87,6 +96,35 @@ juce::String applySettings (VantrelSAudioProcessor& processor, const std::vector
 // Renders the audio and writes the preset that the options ask for. Needs the JUCE message
 // manager alive (the parameter tree starts a timer).
 Result render (const Options& options, const ProgressCallback& onProgress = nullptr);
+
+// One file of a batch: where it goes and how it went.
+struct BatchItem
+{
+    juce::File input, output;
+    Result result;
+};
+
+struct BatchResult
+{
+    juce::String error;        // one line when the batch could not start; empty otherwise
+    bool badArguments = false; // the files asked for cannot all be written as asked
+    std::vector<BatchItem> items;
+    int jobs = 0;
+
+    int numFailed() const noexcept;
+    bool succeeded() const noexcept { return error.isEmpty() && numFailed() == 0; }
+};
+
+// Called from the worker threads as each file finishes (never two at once), with how many are done.
+using FileFinishedCallback = std::function<void (const BatchItem&, int numDone, int numFiles)>;
+
+// Renders every input of the options into the output folder with the same settings, each worker
+// with a processor of its own. A file that fails is reported in its item and the others go on; a
+// batch that would overwrite an input, or write two inputs to one output, does not start.
+BatchResult renderBatch (const Options& options, const FileFinishedCallback& onFileFinished = nullptr);
+
+// The table of levels at the end of a batch.
+juce::String describeBatch (const BatchResult& batch);
 
 // One line per parameter: ID, name, range, default and the default's display text.
 juce::String describeParameters();
