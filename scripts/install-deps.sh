@@ -10,6 +10,7 @@ packages=(
     libflac-dev libvorbis-dev libogg-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth x11-utils lilv-utils lv2-dev
+    libjack-jackd2-dev jackd2 dpkg-dev lintian file
     clang libclang-rt-14-dev llvm-14
 )
 

@@ -1,5 +1,6 @@
 #include "presets/PresetController.h"
 
+#include "presets/FactoryPresets.h"
 #include "presets/PresetLibrary.h"
 
 #include <algorithm>
@@ -12,6 +13,11 @@ PresetController::PresetController (VantrelSAudioProcessor& processor, const juc
     // Reading the library also restores the preset the host project was last using.
     , library (std::make_unique<vantrel::presets::PresetLibrary> (processor, presetFolder))
 {
+    // In the user's own folder the factory presets are written once, the first time it is used;
+    // a window tried out on a folder of its own leaves them out.
+    if (presetFolder == vantrel::presets::PresetLibrary::getUserPresetFolder())
+        library->addPresetFiles (vantrel::presets::installFactoryPresetsOnFirstRun (presetFolder));
+
     presetButton.onClick = [this] { togglePresetMenu(); };
     updateButtonText();
 }

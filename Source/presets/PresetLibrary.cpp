@@ -130,6 +130,23 @@ void PresetLibrary::appendEntry (const juce::File& file)
     presetEntries.push_back ({ file.getFileNameWithoutExtension(), file, false });
 }
 
+void PresetLibrary::addPresetFiles (const std::vector<juce::File>& files)
+{
+    auto added = false;
+
+    for (const auto& file : files)
+    {
+        if (! containsFile (file))
+        {
+            appendEntry (file);
+            added = true;
+        }
+    }
+
+    if (added)
+        savePresetLibrary();
+}
+
 //==============================================================================
 bool PresetLibrary::savePresetToFile (const juce::File& file, bool addToListIfNew)
 {

@@ -80,6 +80,10 @@ public:
     // old file and is not reported.
     void savePresetLibrary() const;
 
+    // Appends the files that are not in the list yet, named after themselves, and rewrites the
+    // library file when any was new.
+    void addPresetFiles (const std::vector<juce::File>& files);
+
     // Writes the current preset's name and full path (empty for "Default") to the state tree.
     void storeCurrentPresetMetadata();
 
