@@ -52,6 +52,8 @@ install(FILES ${VANTREL_PACKAGING_DIR}/changelog.gz packaging/copyright
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${VANTREL_PACKAGE_NAME} COMPONENT plugins)
 
 set(CPACK_GENERATOR DEB)
+# Only our own files: a JUCE built from source as part of the project brings install rules of its own.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};plugins;/")
 set(CPACK_PACKAGE_NAME ${VANTREL_PACKAGE_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Dunmarle")
