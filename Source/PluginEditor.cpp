@@ -382,6 +382,12 @@ void VantrelSAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
     presets->windowClicked ({ juce::roundToInt (scenePosition.x), juce::roundToInt (scenePosition.y) });
 }
 
+// Escape closes the delete prompt or the preset menu, whichever control has the keyboard focus.
+bool VantrelSAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
+{
+    return key == juce::KeyPress (juce::KeyPress::escapeKey) && presets->escapePressed();
+}
+
 //==============================================================================
 void VantrelSAudioProcessorEditor::updateAnalyserActiveState()
 {

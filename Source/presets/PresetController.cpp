@@ -13,6 +13,7 @@ PresetController::PresetController (VantrelSAudioProcessor& processor, const juc
     , library (std::make_unique<vantrel::presets::PresetLibrary> (processor, presetFolder))
 {
     presetButton.onClick = [this] { togglePresetMenu(); };
+    window.addMouseListener (&outsidePressListener, true);
     updateButtonText();
 }
 
@@ -25,6 +26,7 @@ PresetController::~PresetController()
 void PresetController::shutDown()
 {
     tearingDown = true;
+    window.removeMouseListener (&outsidePressListener);
     closeTransientWindows();
     presetButton.onClick = nullptr;
 }
@@ -78,6 +80,44 @@ void PresetController::windowClicked (juce::Point<int> scenePosition)
         return;
 
     menu.setVisible (false);
+}
+
+void PresetController::OutsidePressListener::mouseDown (const juce::MouseEvent& event)
+{
+    auto& c = controller;
+    auto* pressed = event.eventComponent;
+
+    if (! c.menu.isVisible() || c.deletePrompt.isVisible() || pressed == nullptr)
+        return;
+
+    // The button's own click toggles the menu; a press inside the menu is the menu's.
+    for (const juce::Component* own :
+         { static_cast<juce::Component*> (&c.menu), static_cast<juce::Component*> (&c.presetButton) })
+        if (pressed == own || own->isParentOf (pressed))
+            return;
+
+    c.hideMenu();
+}
+
+bool PresetController::escapePressed()
+{
+    if (deletePrompt.isVisible())
+    {
+        if (deletePrompt.onCancel)
+            deletePrompt.onCancel();
+        else
+            deletePrompt.setVisible (false);
+
+        return true;
+    }
+
+    if (menu.isVisible())
+    {
+        hideMenu();
+        return true;
+    }
+
+    return false;
 }
 
 void PresetController::updateButtonText()

@@ -41,9 +41,13 @@ public:
     // Opens the menu with fresh rows, or closes it when it is open.
     void togglePresetMenu();
 
-    // A click on the window, at a position in scene units: anywhere but on the menu or its button
-    // it closes the menu. While the delete prompt shows, the click is the prompt's.
+    // A click on the window's bare background, at a position in scene units: anywhere but on the
+    // menu or its button it closes the menu. While the delete prompt shows, the click is the
+    // prompt's. Presses on the window's controls close the menu as well.
     void windowClicked (juce::Point<int> scenePosition);
+
+    // Escape: the delete prompt cancels, else the menu closes. False when neither shows.
+    bool escapePressed();
 
     // Closes the menu, the delete prompt, the save dialog and any warning. Safe to re-enter (a
     // closing window may call back); the inner call does nothing.
@@ -56,6 +60,20 @@ public:
     void shutDown();
 
 private:
+    // A press anywhere in the window but on the menu, its button or the delete prompt closes the
+    // menu: the knobs and other controls take the press as well.
+    struct OutsidePressListener final : juce::MouseListener
+    {
+        explicit OutsidePressListener (PresetController& c)
+            : controller (c)
+        {
+        }
+
+        void mouseDown (const juce::MouseEvent&) override;
+
+        PresetController& controller;
+    };
+
     void hideMenu();
     void loadPresetFromMenu (const juce::File& presetFile);
     void loadDefaultPresetFromMenu();
@@ -77,6 +95,7 @@ private:
     PresetDeleteConfirmComponent deletePrompt;
     std::unique_ptr<juce::FileChooser> fileChooser;
     std::vector<std::unique_ptr<juce::AlertWindow>> alertWindows;
+    OutsidePressListener outsidePressListener { *this };
 
     bool closingTransientWindows = false; // only while closeTransientWindows runs
     bool tearingDown = false;             // set by shutDown, never cleared

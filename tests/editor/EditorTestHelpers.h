@@ -94,7 +94,8 @@ private:
 // Mouse, wheel and key events delivered to a desktop window's peer, as the windowing system
 // delivers them: they reach components through the framework's own hit testing, modal and focus
 // rules and mouse listeners. What an event posts (a text editor's change and Return messages, for
-// one) is dispatched right after it, as the message loop would. Its clock moves on 1 s between
+// one) is dispatched right after it, as the message loop would. Its clock, shared by all
+// instances, moves on 1 s between
 // clicks, so that clicks count as single ones unless a double click is asked for.
 class PeerInput
 {
@@ -183,7 +184,15 @@ private:
     }
 
     juce::Component& window;
-    juce::int64 clock = juce::Time::currentTimeMillis();
+    // One clock for every instance: the framework's mouse source remembers the last click's time,
+    // and a clock that went back would make a later test's first click a double click.
+    static juce::int64& sharedClock()
+    {
+        static juce::int64 time = juce::Time::currentTimeMillis();
+        return time;
+    }
+
+    juce::int64& clock = sharedClock();
 };
 
 // An editor as a host holds one: asked of the processor, and announced to it before it goes (the

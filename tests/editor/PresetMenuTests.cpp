@@ -702,3 +702,106 @@ INSTANTIATE_TEST_SUITE_P (
                                          } }),
     caseName<HostilePathCase>);
 } // namespace
+
+namespace
+{
+//==============================================================================
+// The preset editor in a real window, worked with real clicks and keys.
+struct WindowedPresetEditor : PresetEditor
+{
+    // `prepare` writes presets and the stored state before the window opens.
+    explicit WindowedPresetEditor (const std::function<void (PresetEditor&)>& prepare = {})
+    {
+        if (prepare)
+            prepare (*this);
+
+        open();
+        window = std::make_unique<DesktopWindow> (*editor);
+        input = std::make_unique<PeerInput> (*editor);
+
+        // The pointer comes in from the window's corner, wherever an earlier window left it.
+        input->move (*editor, { 1.0f, 1.0f });
+    }
+
+    ~WindowedPresetEditor() { window.reset(); }
+
+    void clickButton() { input->clickCentre (*button); }
+
+    std::unique_ptr<DesktopWindow> window;
+    std::unique_ptr<PeerInput> input;
+};
+
+TEST (PresetMenuDismissal, EscapeClosesTheMenu)
+{
+    WindowedPresetEditor e;
+    e.clickButton();
+    ASSERT_TRUE (e.menu->isVisible());
+
+    e.input->press (juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_FALSE (e.menu->isVisible());
+
+    e.clickButton();
+    EXPECT_TRUE (e.menu->isVisible()) << "the button opens it again";
+}
+
+TEST (PresetMenuDismissal, EscapeCancelsTheDeletePrompt)
+{
+    juce::File alpha;
+    WindowedPresetEditor e (
+        [&] (PresetEditor& p)
+        {
+            alpha = p.writePreset ("Alpha", 4.5f);
+            p.storeCurrentPath (alpha.getFullPathName());
+        });
+
+    e.clickButton();
+    ASSERT_TRUE (e.menu->isVisible()) << e.describeRows();
+    e.input->click (*e.menu, e.rowCentre ("Delete Preset"));
+    ASSERT_TRUE (e.prompt->isVisible());
+
+    e.input->press (juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_FALSE (e.prompt->isVisible());
+    EXPECT_FALSE (e.menu->isVisible());
+    EXPECT_TRUE (alpha.existsAsFile());
+}
+
+struct OutsidePressCase
+{
+    const char* name;
+    const char* componentID; // pressed at its centre; null: the menu's separator
+    bool closes;
+};
+
+void PrintTo (const OutsidePressCase& row, std::ostream* os) { printCaseName (row, os); }
+
+class PresetMenuPress : public ::testing::TestWithParam<OutsidePressCase>
+{
+};
+
+TEST_P (PresetMenuPress, ClosesTheMenuAnywhereOutsideIt)
+{
+    const auto& c = GetParam();
+    WindowedPresetEditor e;
+    e.clickButton();
+    ASSERT_TRUE (e.menu->isVisible());
+
+    if (c.componentID != nullptr)
+    {
+        auto* target = findChild<juce::Component> (*e.editor, c.componentID);
+        ASSERT_NE (target, nullptr);
+        e.input->clickCentre (*target);
+    }
+    else
+    {
+        e.input->click (*e.menu, e.separatorCentre());
+    }
+
+    EXPECT_EQ (e.menu->isVisible(), ! c.closes);
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, PresetMenuPress,
+                          ::testing::Values (OutsidePressCase { "aKnob", ParameterIds::outputGain, true },
+                                             OutsidePressCase { "anotherKnob", ParameterIds::lowMidFreq, true },
+                                             OutsidePressCase { "theMenusSeparator", nullptr, false }),
+                          caseName<OutsidePressCase>);
+} // namespace
