@@ -570,8 +570,11 @@ void VantrelSAudioProcessorEditor::resized()
     {
         auto area = row.area.toRectangle();
 
+        // Never past the window's bottom edge (less a margin of 8): the rows scroll in a shorter
+        // menu instead.
         if (row.area.height == SceneLayout::asTallAsItsRows)
-            area.setHeight (PresetMenuComponent::getHeightForItems (presets->getMenu().getItems()));
+            area.setHeight (juce::jmin (PresetMenuComponent::getHeightForItems (presets->getMenu().getItems()),
+                                        sceneHeightUnits - area.getY() - 8));
 
         place (row.part (*this), area);
     }

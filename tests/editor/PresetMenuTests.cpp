@@ -300,19 +300,31 @@ TEST (PresetMenu, OnlyTheTickedRowShowsItsSquare)
     EXPECT_LT (brightness (squareLeft + 10, squareTop + 4), 0.4f);
 }
 
-TEST (PresetMenu, AMenuTooShortForItsRowsCannotReachTheLastOnes)
+TEST (PresetMenu, AMenuTooShortForItsRowsKeepsTheCommandsAndScrollsTheRest)
 {
     PresetEditor e;
+    const auto alpha = e.writePreset ("Alpha", 4.5f);
+    e.writeLibrary ({ alpha });
     e.open();
     e.openMenu();
 
-    // Room for "Default" and the separator only: the other rows are cut to nothing.
-    e.menu->setSize (e.menu->getWidth(), 5 + 28 + 8 + 5);
-    e.menu->mouseMove (mouseEventAt (*e.menu, { 100.0f, 5.0f + 28.0f + 8.0f + 1.0f }, {}));
-    EXPECT_EQ (e.menu->getHoveredIndex(), -1);
+    // Room for the commands and one more row: "Default" shows, "Alpha" is scrolled out of view.
+    e.menu->setSize (e.menu->getWidth(), 5 + 28 + 8 + 28 + 28 + 5);
+    EXPECT_EQ (e.menu->getRowArea (0), juce::Rectangle<int> (8, 5, e.menu->getWidth() - 16, 28));
+    EXPECT_TRUE (e.menu->getRowArea (1).isEmpty());
+    EXPECT_TRUE (e.menu->hasRowsBelow());
+    EXPECT_FALSE (e.menu->hasRowsAbove());
 
-    e.menu->mouseMove (mouseEventAt (*e.menu, { 100.0f, 19.0f }, {}));
-    EXPECT_EQ (e.menu->getHoveredIndex(), 0);
+    e.menu->mouseMove (mouseEventAt (*e.menu, { 100.0f, 5.0f + 28.0f + 8.0f + 28.0f + 14.0f }, {}));
+    EXPECT_EQ (e.menu->getHoveredIndex(), 4) << "Delete Preset, at the bottom";
+
+    e.menu->scrollToRow (1);
+    EXPECT_EQ (e.menu->getRowArea (1), juce::Rectangle<int> (8, 5, e.menu->getWidth() - 16, 28));
+    EXPECT_TRUE (e.menu->hasRowsAbove());
+    EXPECT_FALSE (e.menu->hasRowsBelow());
+
+    e.menu->scrollToRow (7);
+    EXPECT_EQ (e.menu->getFirstVisibleRow(), 1u) << "no further than the last row";
 }
 
 TEST (PresetMenu, ChoosingAPresetLoadsItAndChoosingDefaultResetsEverything)
@@ -804,4 +816,143 @@ INSTANTIATE_TEST_SUITE_P (Table, PresetMenuPress,
                                              OutsidePressCase { "anotherKnob", ParameterIds::lowMidFreq, true },
                                              OutsidePressCase { "theMenusSeparator", nullptr, false }),
                           caseName<OutsidePressCase>);
+} // namespace
+
+namespace
+{
+// A library of `count` presets, named "Preset 1" and on, in that order.
+void writeLongLibrary (PresetEditor& e, int count)
+{
+    juce::String lines;
+
+    for (int i = 1; i <= count; ++i)
+    {
+        const auto preset = e.writePreset ("Preset " + juce::String (i), 1.0f + 0.1f * static_cast<float> (i));
+        lines << "  <PRESET name=\"Preset " << i << "\" path=\"" << preset.getFullPathName() << "\"/>\n";
+    }
+
+    e.folder.getChildFile ("PresetLibrary.xml")
+        .replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DUNMARLE_PRESET_LIBRARY>\n" + lines
+                          + "</DUNMARLE_PRESET_LIBRARY>\n");
+}
+
+int rowIndex (const PresetMenuComponent& menu, const juce::String& text)
+{
+    const auto& rows = menu.getItems();
+
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (! rows[i].isSeparator && rows[i].text == text)
+            return static_cast<int> (i);
+
+    ADD_FAILURE() << "no row " << text;
+    return -1;
+}
+
+TEST (PresetMenuScrolling, ThirtyPresetsStayInTheWindowAndScrollWithTheWheel)
+{
+    WindowedPresetEditor e ([] (PresetEditor& p) { writeLongLibrary (p, 30); });
+    e.clickButton();
+    ASSERT_TRUE (e.menu->isVisible());
+    auto& menu = *e.menu;
+
+    // Inside the window, the commands in view and under the pointer.
+    const auto menuInEditor = e.editor->getLocalArea (&menu, menu.getLocalBounds());
+    EXPECT_LE (menuInEditor.getBottom(), e.editor->getHeight());
+
+    for (const auto* command : { "Save as Preset...", "Delete Preset" })
+    {
+        const auto index = rowIndex (menu, command);
+        const auto area = menu.getRowArea (static_cast<size_t> (index));
+        ASSERT_FALSE (area.isEmpty()) << command;
+        e.input->move (menu, area.getCentre().toFloat());
+        EXPECT_EQ (menu.getHoveredIndex(), index) << command;
+    }
+
+    // More rows below, with an arrow to say so; none above yet.
+    EXPECT_TRUE (menu.hasRowsBelow());
+    EXPECT_FALSE (menu.hasRowsAbove());
+    const auto last = rowIndex (menu, "Preset 30");
+    EXPECT_TRUE (menu.getRowArea (static_cast<size_t> (last)).isEmpty());
+
+    // The wheel brings the last preset into view, a click on it loads it.
+    for (int notch = 0; notch < 40 && menu.hasRowsBelow(); ++notch)
+        e.input->wheel (menu, { 100.0f, 60.0f }, -0.2f);
+
+    EXPECT_FALSE (menu.hasRowsBelow());
+    EXPECT_TRUE (menu.hasRowsAbove());
+    const auto area = menu.getRowArea (static_cast<size_t> (last));
+    ASSERT_FALSE (area.isEmpty());
+    e.input->click (menu, area.getCentre().toFloat());
+    EXPECT_EQ (e.button->getButtonText(), "Preset 30");
+    EXPECT_NEAR (getParameter (e.processor, ParameterIds::outputGain), 4.0f, 1.0e-4f);
+}
+
+// Paints the menu and tells how bright the arrow's place at the right end of a row is.
+float arrowBrightness (PresetMenuComponent& menu, size_t row)
+{
+    juce::Image image (juce::Image::ARGB, menu.getWidth(), menu.getHeight(), true);
+    juce::Graphics g (image);
+    menu.paintEntireComponent (g, false);
+    const auto area = menu.getRowArea (row);
+    return image.getPixelAt (area.getRight() - 7, area.getCentreY()).getBrightness();
+}
+
+TEST (PresetMenuScrolling, AnArrowShowsWhereMoreRowsLie)
+{
+    PresetMenuComponent menu;
+    std::vector<PresetMenuComponent::Item> rows;
+
+    for (int i = 0; i < 12; ++i)
+        rows.push_back ({ "Row " + juce::String (i), true, false, false, {} });
+
+    rows.push_back ({ {}, false, false, true, {} });
+    rows.push_back ({ "Command", true, false, false, {} });
+    menu.setItems (rows);
+    menu.setSize (232, PresetMenuComponent::getHeightForItems (rows));
+    const auto plain = arrowBrightness (menu, 0);
+
+    menu.setSize (232, 5 + 4 * 28 + 8 + 28 + 5);
+    EXPECT_GT (arrowBrightness (menu, 3), plain + 0.2f) << "more below the last row in view";
+    EXPECT_NEAR (arrowBrightness (menu, 0), plain, 0.05f) << "nothing above the first";
+
+    menu.scrollToRow (8);
+    EXPECT_GT (arrowBrightness (menu, 8), plain + 0.2f) << "more above the first row in view";
+}
+
+// Laying out, painting and hovering a menu of `count` presets, in seconds, the best of three.
+double secondsForMenuOf (size_t count)
+{
+    std::vector<PresetMenuComponent::Item> rows (count);
+
+    for (size_t i = 0; i < count; ++i)
+        rows[i].text = "Preset";
+
+    rows.push_back ({ {}, false, false, true, {} });
+    rows.push_back ({ "Save as Preset...", true, false, false, {} });
+    auto best = 1.0e9;
+
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        PresetMenuComponent menu;
+        menu.setItems (rows);
+        menu.setSize (232, 800);
+        juce::Image image (juce::Image::ARGB, 232, 800, true);
+        juce::Graphics g (image);
+        menu.paintEntireComponent (g, false);
+        menu.scrollToRow (count);
+        menu.mouseMove (mouseEventAt (menu, { 100.0f, 700.0f }, {}));
+        best = juce::jmin (best, (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0);
+    }
+
+    return best;
+}
+
+TEST (PresetMenuScrolling, WorkGrowsLinearlyWithThePresets)
+{
+    // Ten times the presets; a quadratic menu would take a hundred times as long.
+    const auto small = secondsForMenuOf (10000);
+    const auto large = secondsForMenuOf (100000);
+    EXPECT_LT (large, 30.0 * juce::jmax (small, 1.0e-4)) << small << " s, " << large << " s";
+}
 } // namespace
