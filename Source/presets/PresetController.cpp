@@ -1,5 +1,6 @@
 #include "presets/PresetController.h"
 
+#include "presets/PresetFile.h"
 #include "presets/PresetLibrary.h"
 
 #include <algorithm>
@@ -154,8 +155,9 @@ void PresetController::savePresetAs()
     fileChooser =
         std::make_unique<juce::FileChooser> ("Save Preset", library->getProposedSaveFile(), "*.v", true, false, &window);
 
-    const auto chooserFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                              | juce::FileBrowserComponent::warnAboutOverwriting;
+    // The dialog's own overwrite warning would see the name as typed, before ".v" is added; the
+    // question is asked below, for the file that will really be written.
+    const auto chooserFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles;
 
     // The dialog may answer after the window has closed, or while it is closing.
     fileChooser->launchAsync (chooserFlags,
@@ -166,16 +168,12 @@ void PresetController::savePresetAs()
                                   if (controller == nullptr || controller->ignoresAnswers())
                                       return;
 
+                                  juce::File chosen;
+
                                   for (const auto& result : chooser.getURLResults())
                                   {
-                                      if (! result.isLocalFile())
-                                          continue;
-
-                                      if (const auto file = result.getLocalFile(); file.getFullPathName().isNotEmpty())
-                                      {
-                                          controller->library->savePresetToFile (file, true);
-                                          controller->updateButtonText();
-                                      }
+                                      if (result.isLocalFile())
+                                          chosen = result.getLocalFile();
 
                                       break;
                                   }
@@ -184,7 +182,45 @@ void PresetController::savePresetAs()
                                   // `chooser` is not touched after this.
                                   if (controller->fileChooser.get() == &chooser)
                                       controller->fileChooser.reset();
+
+                                  if (chosen.getFullPathName().isNotEmpty())
+                                      controller->saveChosenFile (chosen);
                               });
+}
+
+void PresetController::saveChosenFile (const juce::File& chosen)
+{
+    const auto target = vantrel::presets::withPresetExtension (chosen);
+    const auto name = target.getFileNameWithoutExtension();
+
+    const auto save = [this, target]
+    {
+        library->savePresetToFile (target, true);
+        updateButtonText();
+    };
+
+    // The built-in entry's name stays its own: the user is asked for another.
+    if (! vantrel::presets::PresetLibrary::isNameAllowedForUserPreset (name))
+    {
+        showWarning ("Name Not Available",
+                     "'" + name.trim() + "' is the name of the built-in preset.\nPlease choose another name.",
+                     [this] { savePresetAs(); });
+        return;
+    }
+
+    if (! target.exists())
+    {
+        save();
+        return;
+    }
+
+    showAlert ("Replace Preset", "'" + target.getFileName() + "' already exists.\nDo you want to replace it?",
+               juce::MessageBoxIconType::WarningIcon, { { "Replace", 1 }, { "Cancel", 0 } },
+               [save] (int result)
+               {
+                   if (result == 1)
+                       save();
+               });
 }
 
 void PresetController::showDeletePrompt()
@@ -221,39 +257,57 @@ void PresetController::confirmDeletion (const juce::File& presetFile)
     updateButtonText();
 }
 
-void PresetController::showWarning (const juce::String& title, const juce::String& message)
+void PresetController::showWarning (const juce::String& title, const juce::String& message, std::function<void()> afterwards)
 {
-    auto warning = std::make_unique<juce::AlertWindow> (title, message, juce::MessageBoxIconType::WarningIcon, &window);
-    warning->setLookAndFeel (&lookAndFeel);
-    warning->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    showAlert (title, message, juce::MessageBoxIconType::WarningIcon, { { "OK", 1 } },
+               [afterwards = std::move (afterwards)] (int)
+               {
+                   if (afterwards)
+                       afterwards();
+               });
+}
 
-    auto* shown = warning.get();
-    alertWindows.push_back (std::move (warning));
+void PresetController::showAlert (const juce::String& title, const juce::String& message, juce::MessageBoxIconType icon,
+                                  const std::vector<std::pair<juce::String, int>>& buttons, std::function<void (int)> onResult)
+{
+    auto alert = std::make_unique<juce::AlertWindow> (title, message, icon, &window);
+    alert->setLookAndFeel (&lookAndFeel);
 
-    // The controller owns the warning, so the framework must not delete it; the callback may come
+    for (size_t i = 0; i < buttons.size(); ++i)
+        alert->addButton (buttons[i].first, buttons[i].second,
+                          i == 0 ? juce::KeyPress (juce::KeyPress::returnKey)
+                                 : (i + 1 == buttons.size() ? juce::KeyPress (juce::KeyPress::escapeKey) : juce::KeyPress()));
+
+    auto* shown = alert.get();
+    alertWindows.push_back (std::move (alert));
+
+    // The controller owns the alert, so the framework must not delete it; the callback may come
     // after the window has gone.
-    shown->enterModalState (true,
-                            juce::ModalCallbackFunction::create (
-                                [safeThis = juce::WeakReference<PresetController> (this),
-                                 safeWarning = juce::Component::SafePointer<juce::AlertWindow> (shown)] (int)
-                                {
-                                    auto* controller = safeThis.get();
+    shown->enterModalState (
+        true,
+        juce::ModalCallbackFunction::create (
+            [safeThis = juce::WeakReference<PresetController> (this),
+             safeAlert = juce::Component::SafePointer<juce::AlertWindow> (shown), onResult = std::move (onResult)] (int result)
+            {
+                auto* controller = safeThis.get();
 
-                                    if (controller == nullptr || safeWarning == nullptr || controller->ignoresAnswers())
-                                        return;
+                if (controller == nullptr || safeAlert == nullptr || controller->ignoresAnswers())
+                    return;
 
-                                    auto& warnings = controller->alertWindows;
-                                    const auto found =
-                                        std::find_if (warnings.begin(), warnings.end(),
-                                                      [&] (const auto& w) { return w.get() == safeWarning.getComponent(); });
+                auto& alerts = controller->alertWindows;
+                const auto found = std::find_if (alerts.begin(), alerts.end(),
+                                                 [&] (const auto& w) { return w.get() == safeAlert.getComponent(); });
 
-                                    if (found != warnings.end())
-                                    {
-                                        (*found)->setLookAndFeel (nullptr);
-                                        warnings.erase (found);
-                                    }
-                                }),
-                            false);
+                if (found != alerts.end())
+                {
+                    (*found)->setLookAndFeel (nullptr);
+                    alerts.erase (found);
+                }
+
+                if (onResult)
+                    onResult (result);
+            }),
+        false);
 }
 
 //==============================================================================

@@ -5,6 +5,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,7 +19,9 @@ class PresetLibrary;
 // The window's preset workflow. The preset button shows the current preset and opens the menu
 // under it: the built-in default, the known presets (the current one ticked), "Save as Preset..."
 // (the framework's save dialog, starting in the preset folder) and "Delete Preset", behind the
-// delete prompt. A failed deletion is reported in a warning. The preset list and the current
+// delete prompt. A save that would replace a file asks first, naming the file that will really be
+// written (".v" added); the built-in default's name is refused, and the dialog asked again. A
+// failed deletion is reported in a warning. The preset list and the current
 // preset live in the library, read when the window opens.
 //
 // The window owns the controller, adds its menu and prompt as hidden children and lays them out.
@@ -80,7 +83,13 @@ private:
     void savePresetAs();
     void showDeletePrompt();
     void confirmDeletion (const juce::File& presetFile);
-    void showWarning (const juce::String& title, const juce::String& message);
+    void saveChosenFile (const juce::File& chosen);
+    void showWarning (const juce::String& title, const juce::String& message, std::function<void()> afterwards = {});
+
+    // A metal alert with the given buttons (text and result, the first on Return, the last on
+    // Escape); `onResult` gets the result of the button pressed, unless the answer is ignored.
+    void showAlert (const juce::String& title, const juce::String& message, juce::MessageBoxIconType,
+                    const std::vector<std::pair<juce::String, int>>& buttons, std::function<void (int)> onResult);
     void updateButtonText();
 
     // An answer of the save dialog or a warning that comes now must change nothing.

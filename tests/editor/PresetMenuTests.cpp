@@ -564,8 +564,8 @@ TEST (PresetMenu, SavingThroughTheDialogMakesTheFileTheCurrentPreset)
 
     ASSERT_NE (dialog.saveButton, nullptr);
 
-    // It proposes the current preset's name in the preset folder.
-    EXPECT_EQ (dialog.browser->getSelectedFile (0), e.folder.getChildFile ("Default.v"));
+    // It proposes a name in the preset folder, never the built-in default's.
+    EXPECT_EQ (dialog.browser->getSelectedFile (0), e.folder.getChildFile ("Preset.v"));
 
     dialog.browser->setFileName ("Mine");
     dialog.saveButton->onClick();
@@ -600,6 +600,123 @@ TEST (PresetMenu, APresetNamedOnlyWithSpacesProposesPreset)
         GTEST_SKIP() << "the save dialog is a desktop program here";
 
     EXPECT_EQ (dialog.browser->getSelectedFile (0), e.folder.getChildFile ("Preset.v"));
+}
+
+struct SaveNameCase
+{
+    const char* name;
+    const char* typed;      // into the dialog's file name box
+    const char* answer;     // the alert's button pressed, or null when no alert may come
+    const char* alertNames; // what the alert's message must name
+    const char* written;    // the file that then holds the new settings, or null
+};
+
+void PrintTo (const SaveNameCase& row, std::ostream* os) { printCaseName (row, os); }
+
+class SaveAsName : public ::testing::TestWithParam<SaveNameCase>
+{
+};
+
+// A preset "Vocal" exists; the settings of the moment differ from it.
+TEST_P (SaveAsName, AsksBeforeReplacingTheFileReallyWrittenAndRefusesTheBuiltInName)
+{
+    const auto& c = GetParam();
+    PresetEditor e;
+    const auto vocal = e.writePreset ("Vocal", 1.0f);
+    e.writeLibrary ({ vocal });
+    e.open();
+    const DesktopWindow window (*e.editor);
+    setParameter (e.processor, ParameterIds::outputGain, 2.5f);
+
+    const auto dialog = openSaveDialog (e);
+
+    if (dialog.browser == nullptr)
+        GTEST_SKIP() << "the save dialog is a desktop program here";
+
+    dialog.browser->setFileName (c.typed);
+    dialog.saveButton->onClick();
+    deliverModalDismissals();
+
+    auto* alert = topAlertWindow();
+
+    if (c.answer == nullptr)
+    {
+        EXPECT_EQ (alert, nullptr);
+    }
+    else
+    {
+        ASSERT_NE (alert, nullptr);
+        EXPECT_EQ (&alert->getLookAndFeel(), &e.editor->getLookAndFeel()) << "the metal alert";
+        EXPECT_TRUE (alertMessageOf (*alert).contains (c.alertNames)) << alertMessageOf (*alert);
+
+        auto* button = findDescendant<juce::TextButton> (*alert, [&] (auto& b) { return b.getButtonText() == c.answer; });
+        ASSERT_NE (button, nullptr) << c.answer;
+        PeerInput (*alert).clickCentre (*button);
+        deliverModalDismissals();
+    }
+
+    const auto outputGainOf = [] (const juce::File& preset)
+    {
+        VantrelSAudioProcessor other;
+        return vantrel::presets::PresetLibrary (other, preset.getParentDirectory()).loadPreset (preset)
+                   ? getParameter (other, ParameterIds::outputGain)
+                   : -100.0f;
+    };
+
+    if (c.written != nullptr)
+    {
+        const auto written = e.folder.getChildFile (c.written);
+        EXPECT_FLOAT_EQ (outputGainOf (written), 2.5f);
+        EXPECT_EQ (e.button->getButtonText(), written.getFileNameWithoutExtension());
+    }
+    else
+    {
+        EXPECT_EQ (e.button->getButtonText(), "Default");
+    }
+
+    if (juce::String (c.written) != "Vocal.v")
+    {
+        EXPECT_FLOAT_EQ (outputGainOf (vocal), 1.0f) << "Vocal is kept";
+    }
+
+    EXPECT_FALSE (e.folder.getChildFile ("Default.v").exists());
+    EXPECT_FALSE (e.folder.getChildFile ("default.v").exists());
+    EXPECT_FALSE (e.folder.getChildFile ("Vocal.txt").exists());
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    PresetMenu, SaveAsName,
+    ::testing::Values (SaveNameCase { "newName", "Fresh", nullptr, "", "Fresh.v" },
+                       SaveNameCase { "sameNameCancelled", "Vocal", "Cancel", "Vocal.v", nullptr },
+                       SaveNameCase { "sameNameReplaced", "Vocal", "Replace", "Vocal.v", "Vocal.v" },
+                       SaveNameCase { "otherExtensionCancelled", "Vocal.txt", "Cancel", "Vocal.v", nullptr },
+                       SaveNameCase { "otherExtensionReplaced", "Vocal.txt", "Replace", "Vocal.v", "Vocal.v" },
+                       SaveNameCase { "builtInName", "Default", "OK", "built-in", nullptr },
+                       SaveNameCase { "builtInNameInOtherCase", "default", "OK", "built-in", nullptr }),
+    caseName<SaveNameCase>);
+
+TEST (PresetMenu, TheBuiltInNameRefusedTheDialogAsksAgain)
+{
+    PresetEditor e;
+    e.open();
+    const DesktopWindow window (*e.editor);
+    const auto dialog = openSaveDialog (e);
+
+    if (dialog.browser == nullptr)
+        GTEST_SKIP() << "the save dialog is a desktop program here";
+
+    dialog.browser->setFileName ("Default.v");
+    dialog.saveButton->onClick();
+    deliverModalDismissals();
+
+    auto* alert = topAlertWindow();
+    ASSERT_NE (alert, nullptr);
+    PeerInput (*alert).press (juce::KeyPress (juce::KeyPress::returnKey));
+    deliverModalDismissals();
+
+    EXPECT_EQ (topAlertWindow(), nullptr);
+    EXPECT_TRUE (e.editor->isSaveDialogOpen());
+    EXPECT_FALSE (e.folder.getChildFile ("Default.v").exists());
 }
 
 TEST (PresetMenu, ClosingTheEditorWithTheSaveDialogOpenSavesNothing)
