@@ -3,19 +3,26 @@
 #include "presets/PresetFile.h"
 #include "presets/PresetLibrary.h"
 
-#include <algorithm>
+#include "PluginProcessor.h"
 
-PresetController::PresetController (VantrelSAudioProcessor& processor, const juce::File& presetFolder,
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+PresetController::PresetController (VantrelSAudioProcessor& processorToUse, const juce::File& presetFolder,
                                     juce::Component& windowToUse, juce::TextButton& button, juce::LookAndFeel& lookAndFeelToUse)
-    : window (windowToUse)
+    : processor (processorToUse)
+    , window (windowToUse)
     , presetButton (button)
     , lookAndFeel (lookAndFeelToUse)
     // Reading the library also restores the preset the host project was last using.
-    , library (std::make_unique<vantrel::presets::PresetLibrary> (processor, presetFolder))
+    , library (std::make_unique<vantrel::presets::PresetLibrary> (processorToUse, presetFolder))
 {
     presetButton.onClick = [this] { togglePresetMenu(); };
     window.addMouseListener (&outsidePressListener, true);
+    readPresetSettings();
     updateButtonText();
+    startTimerHz (4);
 }
 
 PresetController::~PresetController()
@@ -27,6 +34,7 @@ PresetController::~PresetController()
 void PresetController::shutDown()
 {
     tearingDown = true;
+    stopTimer();
     window.removeMouseListener (&outsidePressListener);
     closeTransientWindows();
     presetButton.onClick = nullptr;
@@ -62,6 +70,7 @@ void PresetController::togglePresetMenu()
     rows.push_back ({ "Delete Preset", library->canDeleteCurrentPreset(), false, false, [this] { showDeletePrompt(); } });
 
     menu.setItems (std::move (rows));
+    updateButtonText();
 
     // The window sizes the menu to its rows as it lays itself out.
     window.resized();
@@ -121,9 +130,82 @@ bool PresetController::escapePressed()
     return false;
 }
 
+namespace
+{
+std::vector<juce::RangedAudioParameter*> rangedParameters (juce::AudioProcessor& processor)
+{
+    std::vector<juce::RangedAudioParameter*> result;
+
+    for (auto* parameter : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            result.push_back (ranged);
+
+    return result;
+}
+} // namespace
+
+void PresetController::takeSettingsAsPreset()
+{
+    presetValues.clear();
+
+    for (auto* parameter : rangedParameters (processor))
+        presetValues.push_back (parameter->getValue());
+}
+
+void PresetController::readPresetSettings()
+{
+    const auto parameters = rangedParameters (processor);
+    presetValues.clear();
+
+    for (auto* parameter : parameters)
+        presetValues.push_back (parameter->getDefaultValue());
+
+    const auto& file = library->getCurrentPresetFile();
+
+    if (file == juce::File())
+        return;
+
+    // The settings as loading the file would make them: a parameter the file leaves out takes its
+    // default, and of two entries for one parameter the last counts. A file that cannot be read
+    // any more counts as the settings of the moment: nothing to compare with.
+    const auto preset = vantrel::presets::readPresetFile (file, VantrelSAudioProcessor::stateTypeName);
+
+    if (! preset.succeeded())
+    {
+        takeSettingsAsPreset();
+        return;
+    }
+
+    std::unordered_map<juce::String, float> stored;
+
+    for (const auto* child : preset.state->getChildIterator())
+        if (child->hasAttribute ("id") && child->hasAttribute ("value"))
+            stored[child->getStringAttribute ("id")] = static_cast<float> (child->getDoubleAttribute ("value"));
+
+    for (size_t i = 0; i < parameters.size(); ++i)
+        if (const auto found = stored.find (parameters[i]->getParameterID()); found != stored.end())
+            presetValues[i] =
+                parameters[i]->convertTo0to1 (parameters[i]->getNormalisableRange().snapToLegalValue (found->second));
+}
+
+bool PresetController::settingsDifferFromPreset() const
+{
+    const auto parameters = rangedParameters (processor);
+
+    if (parameters.size() != presetValues.size())
+        return false;
+
+    // Well below a step of any control, above what a value's text in a file rounds away.
+    for (size_t i = 0; i < parameters.size(); ++i)
+        if (std::abs (parameters[i]->getValue() - presetValues[i]) > 1.0e-5f)
+            return true;
+
+    return false;
+}
+
 void PresetController::updateButtonText()
 {
-    const auto text = library->getPresetButtonText();
+    const auto text = library->getPresetButtonText() + (settingsDifferFromPreset() ? "*" : "");
 
     if (presetButton.getButtonText() != text)
         presetButton.setButtonText (text);
@@ -135,6 +217,7 @@ void PresetController::loadDefaultPresetFromMenu()
     // Hidden first: the rows (and this action with them) belong to the menu.
     hideMenu();
     library->loadDefaultPreset();
+    takeSettingsAsPreset();
     updateButtonText();
 }
 
@@ -143,7 +226,9 @@ void PresetController::loadPresetFromMenu (const juce::File& presetFile)
     hideMenu();
 
     // A file that is gone or no preset of ours changes nothing.
-    library->loadPreset (presetFile);
+    if (library->loadPreset (presetFile))
+        takeSettingsAsPreset();
+
     updateButtonText();
 }
 
@@ -195,7 +280,9 @@ void PresetController::saveChosenFile (const juce::File& chosen)
 
     const auto save = [this, target]
     {
-        library->savePresetToFile (target, true);
+        if (library->savePresetToFile (target, true))
+            takeSettingsAsPreset();
+
         updateButtonText();
     };
 
@@ -253,6 +340,9 @@ void PresetController::confirmDeletion (const juce::File& presetFile)
         showWarning ("Delete Failed", "The preset could not be deleted.");
         return;
     }
+
+    // The built-in default is current now, with its settings.
+    takeSettingsAsPreset();
 
     updateButtonText();
 }

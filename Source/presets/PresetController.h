@@ -21,7 +21,13 @@ class PresetLibrary;
 // (the framework's save dialog, starting in the preset folder) and "Delete Preset", behind the
 // delete prompt. A save that would replace a file asks first, naming the file that will really be
 // written (".v" added); the built-in default's name is refused, and the dialog asked again. A
-// failed deletion is reported in a warning. The preset list and the current
+// failed deletion is reported in a warning.
+//
+// While the settings differ from the current preset's (the built-in default's, or those the file
+// holds), the button shows the preset's name with a trailing "*". The mark is checked after every
+// press, drag and release in the window and a few times a second for changes from elsewhere (a
+// typed value, the host's automation); loading or saving a preset takes the settings as the
+// preset's again. The preset list and the current
 // preset live in the library, read when the window opens.
 //
 // The window owns the controller, adds its menu and prompt as hidden children and lays them out.
@@ -29,7 +35,7 @@ class PresetLibrary;
 // transient windows; their answers then change nothing.
 //
 // Message thread only, like every member here.
-class PresetController
+class PresetController : private juce::Timer
 {
 public:
     // `window` parents the dialog and the warnings and is laid out again when the menu's rows
@@ -39,6 +45,9 @@ public:
     ~PresetController();
 
     PresetMenuComponent& getMenu() noexcept { return menu; }
+
+    // Whether the settings differ from the current preset's.
+    bool settingsDifferFromPreset() const;
     PresetDeleteConfirmComponent& getDeletePrompt() noexcept { return deletePrompt; }
 
     // Opens the menu with fresh rows, or closes it when it is open.
@@ -73,6 +82,9 @@ private:
         }
 
         void mouseDown (const juce::MouseEvent&) override;
+        void mouseDrag (const juce::MouseEvent&) override { controller.updateButtonText(); }
+        void mouseUp (const juce::MouseEvent&) override { controller.updateButtonText(); }
+        void mouseDoubleClick (const juce::MouseEvent&) override { controller.updateButtonText(); }
 
         PresetController& controller;
     };
@@ -91,10 +103,19 @@ private:
     void showAlert (const juce::String& title, const juce::String& message, juce::MessageBoxIconType,
                     const std::vector<std::pair<juce::String, int>>& buttons, std::function<void (int)> onResult);
     void updateButtonText();
+    void timerCallback() override { updateButtonText(); }
+
+    // Takes the settings of the moment as the current preset's, after a load or a save.
+    void takeSettingsAsPreset();
+
+    // Reads the current preset's settings from its file, as the window opens: the host project may
+    // hold settings changed since.
+    void readPresetSettings();
 
     // An answer of the save dialog or a warning that comes now must change nothing.
     bool ignoresAnswers() const noexcept { return closingTransientWindows || tearingDown; }
 
+    VantrelSAudioProcessor& processor;
     juce::Component& window;
     juce::TextButton& presetButton;
     juce::LookAndFeel& lookAndFeel;
@@ -105,6 +126,7 @@ private:
     std::unique_ptr<juce::FileChooser> fileChooser;
     std::vector<std::unique_ptr<juce::AlertWindow>> alertWindows;
     OutsidePressListener outsidePressListener { *this };
+    std::vector<float> presetValues; // normalised, in the processor's parameter order
 
     bool closingTransientWindows = false; // only while closeTransientWindows runs
     bool tearingDown = false;             // set by shutDown, never cleared

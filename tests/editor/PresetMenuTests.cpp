@@ -48,8 +48,15 @@ struct PresetEditor
                               + "</DUNMARLE_PRESET_LIBRARY>\n");
     }
 
+    // The current preset as a host project stores it: its path, and its settings when the path
+    // names a preset, as they were when the project was saved.
     void storeCurrentPath (const juce::String& path)
     {
+        if (juce::File::isAbsolutePath (path))
+            if (const auto preset = vantrel::presets::readPresetFile (path, VantrelSAudioProcessor::stateTypeName);
+                preset.succeeded())
+                vantrel::presets::applyPresetState (processor.parameters, *preset.state);
+
         processor.parameters.state.setProperty ("currentPresetPath", path, nullptr);
     }
 
@@ -671,7 +678,7 @@ TEST_P (SaveAsName, AsksBeforeReplacingTheFileReallyWrittenAndRefusesTheBuiltInN
     }
     else
     {
-        EXPECT_EQ (e.button->getButtonText(), "Default");
+        EXPECT_EQ (e.button->getButtonText(), "Default*") << "nothing saved: the settings still differ";
     }
 
     if (juce::String (c.written) != "Vocal.v")
@@ -1071,5 +1078,84 @@ TEST (PresetMenuScrolling, WorkGrowsLinearlyWithThePresets)
     const auto small = secondsForMenuOf (10000);
     const auto large = secondsForMenuOf (100000);
     EXPECT_LT (large, 30.0 * juce::jmax (small, 1.0e-4)) << small << " s, " << large << " s";
+}
+} // namespace
+
+namespace
+{
+//==============================================================================
+juce::Slider& knob (WindowedPresetEditor& e, const char* id) { return *findChild<juce::Slider> (*e.editor, id); }
+
+// A drag on a knob, up from its centre.
+void turn (WindowedPresetEditor& e, const char* id)
+{
+    auto& slider = knob (e, id);
+    const auto centre = slider.getLocalBounds().toFloat().getCentre();
+    e.input->drag (slider, centre, centre - juce::Point<float> { 0.0f, 30.0f });
+}
+
+TEST (PresetModifiedMark, ShowsWhileTheSettingsDifferFromTheDefault)
+{
+    WindowedPresetEditor e;
+    EXPECT_EQ (e.button->getButtonText(), "Default");
+
+    turn (e, ParameterIds::outputGain);
+    ASSERT_NE (getParameter (e.processor, ParameterIds::outputGain), defaultOutputGain());
+    EXPECT_EQ (e.button->getButtonText(), "Default*");
+
+    // A double click sets the knob back to its default: the settings match again.
+    auto& slider = knob (e, ParameterIds::outputGain);
+    e.input->click (slider, slider.getLocalBounds().toFloat().getCentre(), 2);
+    ASSERT_FLOAT_EQ (getParameter (e.processor, ParameterIds::outputGain), defaultOutputGain());
+    EXPECT_EQ (e.button->getButtonText(), "Default");
+}
+
+TEST (PresetModifiedMark, GoesWhenAPresetIsLoadedOrSaved)
+{
+    juce::File alpha;
+    WindowedPresetEditor e (
+        [&] (PresetEditor& p)
+        {
+            alpha = p.writePreset ("Alpha", 4.5f);
+            p.writeLibrary ({ alpha });
+            p.storeCurrentPath (alpha.getFullPathName());
+        });
+    EXPECT_EQ (e.button->getButtonText(), "Alpha") << "restored with the preset's settings";
+
+    turn (e, ParameterIds::lowMidGain);
+    EXPECT_EQ (e.button->getButtonText(), "Alpha*");
+
+    e.clickButton();
+    e.input->click (*e.menu, e.rowCentre ("Alpha"));
+    EXPECT_EQ (e.button->getButtonText(), "Alpha") << "loaded again";
+
+    turn (e, ParameterIds::lowMidGain);
+    e.clickButton();
+    e.input->click (*e.menu, e.rowCentre ("Default"));
+    EXPECT_EQ (e.button->getButtonText(), "Default");
+
+    turn (e, ParameterIds::lowMidGain);
+    const auto dialog = openSaveDialog (e);
+
+    if (dialog.browser == nullptr)
+        GTEST_SKIP() << "the save dialog is a desktop program here";
+
+    dialog.browser->setFileName ("Beta");
+    dialog.saveButton->onClick();
+    deliverModalDismissals();
+    EXPECT_EQ (e.button->getButtonText(), "Beta");
+}
+
+TEST (PresetModifiedMark, ARestoredProjectWhoseSettingsDifferFromItsPresetShowsTheMark)
+{
+    juce::File alpha;
+    WindowedPresetEditor e (
+        [&] (PresetEditor& p)
+        {
+            alpha = p.writePreset ("Alpha", 4.5f);
+            p.storeCurrentPath (alpha.getFullPathName());
+            setParameter (p.processor, ParameterIds::outputGain, 1.5f);
+        });
+    EXPECT_EQ (e.button->getButtonText(), "Alpha*");
 }
 } // namespace
