@@ -1,6 +1,7 @@
 #include "EditorTestHelpers.h"
 #include "ParameterIds.h"
 #include "TestHelpers.h"
+#include "lookandfeel/VantrelLookAndFeel.h"
 #include "presets/PresetDeleteConfirmComponent.h"
 #include "presets/PresetFile.h"
 #include "presets/PresetLibrary.h"
@@ -1158,4 +1159,77 @@ TEST (PresetModifiedMark, ARestoredProjectWhoseSettingsDifferFromItsPresetShowsT
         });
     EXPECT_EQ (e.button->getButtonText(), "Alpha*");
 }
+} // namespace
+
+namespace
+{
+//==============================================================================
+juce::Image paintButton (juce::TextButton& button)
+{
+    juce::Image image (juce::Image::ARGB, button.getWidth(), button.getHeight(), true);
+    juce::Graphics g (image);
+    button.paintEntireComponent (g, false);
+    return image;
+}
+
+bool sameImages (const juce::Image& a, const juce::Image& b)
+{
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+
+    return true;
+}
+
+struct LongNameCase
+{
+    const char* name;
+    const char* presetName;
+    bool modified;
+    const char* shownStart; // how the shown text begins
+    bool elided;
+};
+
+void PrintTo (const LongNameCase& row, std::ostream* os) { printCaseName (row, os); }
+
+class PresetButtonName : public ::testing::TestWithParam<LongNameCase>
+{
+};
+
+TEST_P (PresetButtonName, ALongNameEndsInAnEllipsisInsteadOfShrinking)
+{
+    const auto& c = GetParam();
+    juce::File preset;
+    WindowedPresetEditor e (
+        [&] (PresetEditor& p)
+        {
+            preset = p.writePreset (c.presetName, 4.5f);
+            p.storeCurrentPath (preset.getFullPathName());
+        });
+
+    if (c.modified)
+        turn (e, ParameterIds::lowMidGain);
+
+    const auto text = e.button->getButtonText();
+    ASSERT_EQ (text, juce::String (c.presetName) + (c.modified ? "*" : ""));
+    const auto shown = VantrelLookAndFeel::getShownButtonText (text, e.button->getWidth());
+
+    EXPECT_TRUE (shown.startsWith (c.shownStart)) << shown;
+    EXPECT_EQ (shown.containsChar (0x2026), c.elided) << shown;
+    EXPECT_EQ (shown.endsWithChar ('*'), c.modified) << shown;
+
+    // The button draws exactly that: the same pixels as a button showing it outright.
+    const auto drawn = paintButton (*e.button);
+    e.button->setButtonText (shown);
+    EXPECT_TRUE (sameImages (drawn, paintButton (*e.button)));
+}
+
+INSTANTIATE_TEST_SUITE_P (PresetMenu, PresetButtonName,
+                          ::testing::Values (LongNameCase { "shortName", "Vocal", false, "Vocal", false },
+                                             LongNameCase { "longName", "Evening session lead vocal, second take, warm", false,
+                                                            "Evening session", true },
+                                             LongNameCase { "longNameModified", "Evening session lead vocal, second take, warm",
+                                                            true, "Evening session", true }),
+                          caseName<LongNameCase>);
 } // namespace
