@@ -22,7 +22,16 @@ PresetController::PresetController (VantrelSAudioProcessor& processorToUse, cons
     window.addMouseListener (&outsidePressListener, true);
     readPresetSettings();
     updateButtonText();
-    startTimerHz (4);
+
+    // The window's knobs exist by now; each follows its parameter on the message thread.
+    for (auto* child : window.getChildren())
+    {
+        if (auto* knob = dynamic_cast<juce::Slider*> (child))
+        {
+            knob->addListener (this);
+            watchedKnobs.emplace_back (knob);
+        }
+    }
 }
 
 PresetController::~PresetController()
@@ -34,8 +43,13 @@ PresetController::~PresetController()
 void PresetController::shutDown()
 {
     tearingDown = true;
-    stopTimer();
     window.removeMouseListener (&outsidePressListener);
+
+    for (auto& knob : watchedKnobs)
+        if (knob != nullptr)
+            knob->removeListener (this);
+
+    watchedKnobs.clear();
     closeTransientWindows();
     presetButton.onClick = nullptr;
 }

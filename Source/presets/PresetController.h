@@ -24,10 +24,10 @@ class PresetLibrary;
 // failed deletion is reported in a warning.
 //
 // While the settings differ from the current preset's (the built-in default's, or those the file
-// holds), the button shows the preset's name with a trailing "*". The mark is checked after every
-// press, drag and release in the window and a few times a second for changes from elsewhere (a
-// typed value, the host's automation); loading or saving a preset takes the settings as the
-// preset's again. The preset list and the current
+// holds), the button shows the preset's name with a trailing "*". The mark is checked whenever a
+// knob of the window changes (the knobs follow their parameters, also when a value is typed or a
+// host automates it) and after every press and release in the window; loading or saving a preset
+// takes the settings as the preset's again. The preset list and the current
 // preset live in the library, read when the window opens.
 //
 // The window owns the controller, adds its menu and prompt as hidden children and lays them out.
@@ -35,7 +35,7 @@ class PresetLibrary;
 // transient windows; their answers then change nothing.
 //
 // Message thread only, like every member here.
-class PresetController : private juce::Timer
+class PresetController : private juce::Slider::Listener
 {
 public:
     // `window` parents the dialog and the warnings and is laid out again when the menu's rows
@@ -82,7 +82,6 @@ private:
         }
 
         void mouseDown (const juce::MouseEvent&) override;
-        void mouseDrag (const juce::MouseEvent&) override { controller.updateButtonText(); }
         void mouseUp (const juce::MouseEvent&) override { controller.updateButtonText(); }
         void mouseDoubleClick (const juce::MouseEvent&) override { controller.updateButtonText(); }
 
@@ -103,7 +102,7 @@ private:
     void showAlert (const juce::String& title, const juce::String& message, juce::MessageBoxIconType,
                     const std::vector<std::pair<juce::String, int>>& buttons, std::function<void (int)> onResult);
     void updateButtonText();
-    void timerCallback() override { updateButtonText(); }
+    void sliderValueChanged (juce::Slider*) override { updateButtonText(); }
 
     // Takes the settings of the moment as the current preset's, after a load or a save.
     void takeSettingsAsPreset();
@@ -127,6 +126,7 @@ private:
     std::vector<std::unique_ptr<juce::AlertWindow>> alertWindows;
     OutsidePressListener outsidePressListener { *this };
     std::vector<float> presetValues; // normalised, in the processor's parameter order
+    std::vector<juce::Component::SafePointer<juce::Slider>> watchedKnobs;
 
     bool closingTransientWindows = false; // only while closeTransientWindows runs
     bool tearingDown = false;             // set by shutDown, never cleared

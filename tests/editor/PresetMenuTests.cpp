@@ -1109,6 +1109,11 @@ TEST (PresetModifiedMark, ShowsWhileTheSettingsDifferFromTheDefault)
     e.input->click (slider, slider.getLocalBounds().toFloat().getCentre(), 2);
     ASSERT_FLOAT_EQ (getParameter (e.processor, ParameterIds::outputGain), defaultOutputGain());
     EXPECT_EQ (e.button->getButtonText(), "Default");
+
+    // A change from the host reaches the knob, and the mark with it.
+    setParameter (e.processor, ParameterIds::lowMidGain, 3.0f);
+    vantrel::compat::dispatchPendingMessages();
+    EXPECT_EQ (e.button->getButtonText(), "Default*");
 }
 
 TEST (PresetModifiedMark, GoesWhenAPresetIsLoadedOrSaved)
