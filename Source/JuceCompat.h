@@ -7,6 +7,21 @@
 
 #include <memory>
 
+// The framework's own turn of the message loop, which it declares only inside its modules.
+#if ! (JUCE_MAC || JUCE_IOS || JUCE_ANDROID)
+    #if JUCE_MAJOR_VERSION >= 8
+namespace juce::detail
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+    #else
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+    #endif
+#endif
+
 namespace vantrel::compat
 {
 inline juce::Font makeFont (const juce::String& typefaceName, float height, int styleFlags = juce::Font::plain)
@@ -95,4 +110,23 @@ inline std::unique_ptr<juce::AudioFormatWriter> createWriter (juce::AudioFormat&
     return writer;
 #endif
 }
+
+#if ! (JUCE_MAC || JUCE_IOS || JUCE_ANDROID)
+// Dispatches what waits in the message queue now (posted messages, window events), as turns of
+// the message loop do, for code that runs while no loop does: the tests run before it starts, and
+// without modal loops the framework offers no public call for it. At most `limit` turns, so that
+// timers posting anew cannot keep it going.
+inline void dispatchPendingMessages (int limit = 1000)
+{
+    #if JUCE_MAJOR_VERSION >= 8
+    using juce::detail::dispatchNextMessageOnSystemQueue;
+    #else
+    using juce::dispatchNextMessageOnSystemQueue;
+    #endif
+
+    for (int turn = 0; turn < limit && dispatchNextMessageOnSystemQueue (true); ++turn)
+    {
+    }
+}
+#endif
 } // namespace vantrel::compat

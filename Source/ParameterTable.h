@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace juce
@@ -60,13 +61,16 @@ struct ParameterDefinition
     const char* name;
     ParameterScale scale;
     float minimum, maximum, defaultValue;
-    juce::String (*toText) (float);    // null for a switch, which shows the framework's on/off texts
-    double ParameterSnapshot::*number; // the field of a number...
-    bool ParameterSnapshot::*toggle;   // ...or of a switch
+    juce::String (*toText) (float);                         // null for a switch, which shows the framework's on/off texts
+    std::optional<float> (*fromText) (const juce::String&); // the value of a typed text; null for a switch
+    double ParameterSnapshot::*number;                      // the field of a number...
+    bool ParameterSnapshot::*toggle;                        // ...or of a switch
 
     constexpr bool isToggle() const noexcept { return scale == ParameterScale::toggle; }
 
     juce::NormalisableRange<float> makeRange() const;
+    // The host's parameter. A number's text entry reads typed texts through fromText; a text that
+    // is not a value leaves the parameter as it is.
     std::unique_ptr<juce::RangedAudioParameter> createParameter() const;
 
     // The snapshot field's value as the raw parameter value reads.
@@ -86,47 +90,50 @@ using namespace ParameterText;
 namespace ids = ParameterIds;
 
 constexpr ParameterDefinition linear (const char* id, const char* name, float minimum, float maximum, float defaultValue,
-                                      juce::String (*toText) (float), double S::*field)
+                                      juce::String (*toText) (float), std::optional<float> (*fromText) (const juce::String&),
+                                      double S::*field)
 {
-    return { id, name, ParameterScale::linear, minimum, maximum, defaultValue, toText, field, nullptr };
+    return { id, name, ParameterScale::linear, minimum, maximum, defaultValue, toText, fromText, field, nullptr };
 }
 
 constexpr ParameterDefinition frequency (const char* id, const char* name, float minimum, float maximum, float defaultValue,
                                          double S::*field)
 {
-    return { id, name, ParameterScale::frequency, minimum, maximum, defaultValue, frequencyToString, field, nullptr };
+    return { id,    name,   ParameterScale::frequency, minimum, maximum, defaultValue, frequencyToString, frequencyFromString,
+             field, nullptr };
 }
 
 constexpr ParameterDefinition toggle (const char* id, const char* name, bool S::*field)
 {
-    return { id, name, ParameterScale::toggle, 0.0f, 1.0f, 0.0f, nullptr, nullptr, field };
+    return { id, name, ParameterScale::toggle, 0.0f, 1.0f, 0.0f, nullptr, nullptr, nullptr, field };
 }
 
 // In the host's order.
 inline constexpr std::array<ParameterDefinition, 23> table { {
-    linear (ids::inputGain, "Input Gain", -18.0f, 24.0f, 0.0f, decibelsToString, &S::inputGain),
+    linear (ids::inputGain, "Input Gain", -18.0f, 24.0f, 0.0f, decibelsToString, decibelsFromString, &S::inputGain),
     toggle (ids::driveEnabled, "Drive Enabled", &S::driveEnabled),
-    linear (ids::driveAmount, "Drive Amount", 0.0f, 24.0f, 0.0f, decibelsToString, &S::driveAmount),
-    linear (ids::spread, "Spread", 0.0f, 200.0f, 100.0f, spreadToString, &S::spread),
+    linear (ids::driveAmount, "Drive Amount", 0.0f, 24.0f, 0.0f, decibelsToString, decibelsFromString, &S::driveAmount),
+    linear (ids::spread, "Spread", 0.0f, 200.0f, 100.0f, spreadToString, spreadFromString, &S::spread),
     frequency (ids::lowShelfFreq, "Low Shelf Freq", 20.0f, 200.0f, 80.0f, &S::lowShelfFreq),
-    linear (ids::lowShelfGain, "Low Shelf Gain", -18.0f, 18.0f, 0.0f, decibelsToString, &S::lowShelfGain),
+    linear (ids::lowShelfGain, "Low Shelf Gain", -18.0f, 18.0f, 0.0f, decibelsToString, decibelsFromString, &S::lowShelfGain),
     frequency (ids::lowMidFreq, "Low Mid Freq", 200.0f, 1000.0f, 420.0f, &S::lowMidFreq),
-    linear (ids::lowMidGain, "Low Mid Gain", -18.0f, 18.0f, 0.0f, decibelsToString, &S::lowMidGain),
+    linear (ids::lowMidGain, "Low Mid Gain", -18.0f, 18.0f, 0.0f, decibelsToString, decibelsFromString, &S::lowMidGain),
     frequency (ids::presenceFreq, "Presence Freq", 1000.0f, 8000.0f, 2500.0f, &S::presenceFreq),
-    linear (ids::presenceGain, "Presence Gain", -18.0f, 18.0f, 0.0f, decibelsToString, &S::presenceGain),
+    linear (ids::presenceGain, "Presence Gain", -18.0f, 18.0f, 0.0f, decibelsToString, decibelsFromString, &S::presenceGain),
     frequency (ids::airFreq, "Air Freq", 8000.0f, 20000.0f, 12000.0f, &S::airFreq),
-    linear (ids::airGain, "Air Gain", -18.0f, 18.0f, 0.0f, decibelsToString, &S::airGain),
-    linear (ids::gateThreshold, "Gate Threshold", -80.0f, 0.0f, 0.0f, decibelsToString, &S::gateThreshold),
+    linear (ids::airGain, "Air Gain", -18.0f, 18.0f, 0.0f, decibelsToString, decibelsFromString, &S::airGain),
+    linear (ids::gateThreshold, "Gate Threshold", -80.0f, 0.0f, 0.0f, decibelsToString, decibelsFromString, &S::gateThreshold),
     toggle (ids::gateEnabled, "Gate Enabled", &S::gateEnabled),
-    linear (ids::compThreshold, "Comp Threshold", -60.0f, 0.0f, 0.0f, decibelsToString, &S::compThreshold),
-    linear (ids::compRatio, "Comp Ratio", 1.0f, 21.0f, 4.0f, ratioToString, &S::compRatio),
-    linear (ids::compAttack, "Comp Attack", 0.0f, 100.0f, 20.0f, millisecondsToString, &S::compAttack),
-    linear (ids::compRelease, "Comp Release", 0.0f, 1000.0f, 120.0f, millisecondsToString, &S::compRelease),
+    linear (ids::compThreshold, "Comp Threshold", -60.0f, 0.0f, 0.0f, decibelsToString, decibelsFromString, &S::compThreshold),
+    linear (ids::compRatio, "Comp Ratio", 1.0f, 21.0f, 4.0f, ratioToString, ratioFromString, &S::compRatio),
+    linear (ids::compAttack, "Comp Attack", 0.0f, 100.0f, 20.0f, millisecondsToString, millisecondsFromString, &S::compAttack),
+    linear (ids::compRelease, "Comp Release", 0.0f, 1000.0f, 120.0f, millisecondsToString, millisecondsFromString,
+            &S::compRelease),
     toggle (ids::hpfEnabled, "HPF Enabled", &S::hpfEnabled),
     frequency (ids::hpfFreq, "HPF Freq", 20.0f, 20000.0f, 20.0f, &S::hpfFreq),
     toggle (ids::lpfEnabled, "LPF Enabled", &S::lpfEnabled),
     frequency (ids::lpfFreq, "LPF Freq", 20.0f, 20000.0f, 20000.0f, &S::lpfFreq),
-    linear (ids::outputGain, "Output Gain", -18.0f, 18.0f, 0.0f, decibelsToString, &S::outputGain),
+    linear (ids::outputGain, "Output Gain", -18.0f, 18.0f, 0.0f, decibelsToString, decibelsFromString, &S::outputGain),
 } };
 } // namespace parameter_rows
 

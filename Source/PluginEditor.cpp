@@ -382,6 +382,12 @@ void VantrelSAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
     presets->windowClicked ({ juce::roundToInt (scenePosition.x), juce::roundToInt (scenePosition.y) });
 }
 
+// Escape closes the delete prompt or the preset menu, whichever control has the keyboard focus.
+bool VantrelSAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
+{
+    return key == juce::KeyPress (juce::KeyPress::escapeKey) && presets->escapePressed();
+}
+
 //==============================================================================
 void VantrelSAudioProcessorEditor::updateAnalyserActiveState()
 {
@@ -564,8 +570,11 @@ void VantrelSAudioProcessorEditor::resized()
     {
         auto area = row.area.toRectangle();
 
+        // Never past the window's bottom edge (less a margin of 8): the rows scroll in a shorter
+        // menu instead.
         if (row.area.height == SceneLayout::asTallAsItsRows)
-            area.setHeight (PresetMenuComponent::getHeightForItems (presets->getMenu().getItems()));
+            area.setHeight (juce::jmin (PresetMenuComponent::getHeightForItems (presets->getMenu().getItems()),
+                                        sceneHeightUnits - area.getY() - 8));
 
         place (row.part (*this), area);
     }

@@ -17,10 +17,12 @@ juce::Rectangle<int> wholeUnitsInside (juce::Rectangle<double> r) noexcept
     return { left, top, juce::jmax (right - left, 0), juce::jmax (bottom - top, 0) };
 }
 
-// A host wrapper that just fits the editor says nothing about the space the editor may take.
-bool isWrapperAroundEditor (juce::Rectangle<int> ancestor, juce::Rectangle<int> editor) noexcept
+// A host window that holds the editor (its bounds contain the editor's, give or take 2 units of
+// rounding) is sized from the editor, not the other way round: the standalone application's
+// window, for one, is the editor plus a notification bar and grows and shrinks with it.
+bool holdsEditor (juce::Rectangle<int> ancestor, juce::Rectangle<int> editor) noexcept
 {
-    return std::abs (ancestor.getWidth() - editor.getWidth()) <= 2 && std::abs (ancestor.getHeight() - editor.getHeight()) <= 2;
+    return ancestor.expanded (2).contains (editor);
 }
 } // namespace
 
@@ -145,13 +147,23 @@ juce::Rectangle<int> safeEditorBounds (const DisplayList& displays, juce::Rectan
     if (area.isEmpty())
         return {};
 
+    // What the host windows that hold the editor add around it (title and tool bars, borders).
+    juce::Point<int> hostExtras;
+
     for (const auto& ancestor : ancestorScreenBounds)
     {
         if (ancestor.isEmpty())
             continue;
 
-        if (! editorScreenBounds.isEmpty() && isWrapperAroundEditor (ancestor, editorScreenBounds))
+        // Cutting the area to a window that holds the editor would feed back on itself: the window
+        // shrinks with the editor, and the next fit would shrink the editor again. Such a window
+        // only has to fit on the display with everything it adds.
+        if (! editorScreenBounds.isEmpty() && holdsEditor (ancestor, editorScreenBounds))
+        {
+            hostExtras.x = juce::jmax (hostExtras.x, ancestor.getWidth() - editorScreenBounds.getWidth());
+            hostExtras.y = juce::jmax (hostExtras.y, ancestor.getHeight() - editorScreenBounds.getHeight());
             continue;
+        }
 
         const auto inside = area.getIntersection (ancestor);
 
@@ -163,7 +175,14 @@ juce::Rectangle<int> safeEditorBounds (const DisplayList& displays, juce::Rectan
     const auto marginTop = juce::jmin (juce::jmax (area.getHeight() / 8, 0), 48);
     const auto marginBottom = juce::jmin (juce::jmax (area.getHeight() / 8, 0), 64);
 
-    const auto withinMargins = juce::BorderSize<int> (marginTop, marginX, marginBottom, marginX).subtractedFrom (area);
-    return withinMargins.isEmpty() ? area : withinMargins;
+    auto withinMargins = juce::BorderSize<int> (marginTop, marginX, marginBottom, marginX).subtractedFrom (area);
+
+    if (withinMargins.isEmpty())
+        return area;
+
+    // The margins leave room for a host's bars; only what they add beyond it is taken off.
+    withinMargins.setWidth (juce::jlimit (1, withinMargins.getWidth(), area.getWidth() - hostExtras.x));
+    withinMargins.setHeight (juce::jlimit (1, withinMargins.getHeight(), area.getHeight() - hostExtras.y));
+    return withinMargins;
 }
 } // namespace vantrel::editor_geometry

@@ -53,9 +53,12 @@ const juce::Displays::Display* findMainDisplay (const DisplayList& displays) noe
 juce::Rectangle<int> usableDisplayArea (const juce::Displays::Display& display) noexcept;
 
 // The screen area the editor may fill: the usable area of the display under the editor (or under
-// its parent, or the main display), cut down to every ancestor window that is not just a wrapper
-// around the editor, less margins. `ancestorScreenBounds` runs from the editor's parent upwards.
-// Empty when no display is known.
+// its parent, or the main display), cut down to every ancestor window that does not hold the
+// editor, less margins. An ancestor that holds the editor (contains it) never cuts the area, as it
+// is sized from the editor: only what it adds around the editor, where that is more than the
+// margins, is taken off. So the same display and the same host windows give the same area whatever
+// size the editor had. `ancestorScreenBounds` runs from the editor's parent upwards. Empty when no
+// display is known.
 juce::Rectangle<int> safeEditorBounds (const DisplayList& displays, juce::Rectangle<int> editorScreenBounds,
                                        const std::vector<juce::Rectangle<int>>& ancestorScreenBounds);
 } // namespace vantrel::editor_geometry

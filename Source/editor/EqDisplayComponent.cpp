@@ -202,12 +202,23 @@ void EqDisplayComponent::dragHandleTo (int draggedBand, juce::Point<float> posit
     const auto gainDb = (y - bottom) * 2.0f * rangeDb / (plotInsetY - bottom) - rangeDb;
     const auto gain = band.gainRange.snapToLegalValue (juce::jlimit (band.gainRange.start, band.gainRange.end, gainDb));
 
-    // Both are written every time, so the host sees one consistent point per move.
+    // Both are written every time, so the host sees one consistent point per move; an axis the
+    // point has not left keeps its value exactly, not its value taken through the screen and back.
+    const auto current = getBandPoint (static_cast<size_t> (draggedBand), plot);
+
     if (band.frequency != nullptr)
-        band.frequency->setValueNotifyingHost (band.frequencyRange.convertTo0to1 (frequency));
+        band.frequency->setValueNotifyingHost (std::abs (position.x - current.x) < samePlaceTolerance
+                                                   ? band.frequency->getValue()
+                                                   : band.frequencyRange.convertTo0to1 (frequency));
 
     if (band.gain != nullptr)
-        band.gain->setValueNotifyingHost (band.gainRange.convertTo0to1 (gain));
+        band.gain->setValueNotifyingHost (
+            std::abs (position.y - current.y) < samePlaceTolerance ? band.gain->getValue() : band.gainRange.convertTo0to1 (gain));
+}
+
+juce::Point<float> EqDisplayComponent::getHandlePoint (int band) const
+{
+    return getBandPoint (static_cast<size_t> (band), getPlotArea());
 }
 
 //==============================================================================

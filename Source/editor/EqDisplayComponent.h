@@ -58,6 +58,7 @@ private:
     float frequencyToX (float frequency, juce::Rectangle<float> plotArea) const override;
     int findHandleAt (juce::Point<float>) const override;
     std::array<juce::RangedAudioParameter*, 2> getHandleParameters (int band) const override;
+    juce::Point<float> getHandlePoint (int band) const override;
     void dragHandleTo (int band, juce::Point<float>) override;
     void paintPlot (juce::Graphics&, juce::Rectangle<float> plotArea, float deviceScale) const override;
 

@@ -165,8 +165,15 @@ void FilterDisplayComponent::dragHandleTo (int nodeIndex, juce::Point<float> pos
     const auto frequency =
         range.snapToLegalValue (juce::jlimit (range.start, range.end, frequencyAxis.convertFrom0to1 (proportion)));
 
-    // Written even when unchanged, so the host sees every move of the gesture.
-    node.frequency->setValueNotifyingHost (range.convertTo0to1 (frequency));
+    // Written even when unchanged, so the host sees every move of the gesture; a move that has not
+    // left the node's place keeps its frequency exactly.
+    const auto unmoved = std::abs (position.x - getNodePoint (node).x) < samePlaceTolerance;
+    node.frequency->setValueNotifyingHost (unmoved ? node.frequency->getValue() : range.convertTo0to1 (frequency));
+}
+
+juce::Point<float> FilterDisplayComponent::getHandlePoint (int nodeIndex) const
+{
+    return getNodePoint (nodes[static_cast<size_t> (nodeIndex)]);
 }
 
 //==============================================================================

@@ -48,6 +48,7 @@ private:
     float frequencyToX (float frequency, juce::Rectangle<float> plotArea) const override;
     int findHandleAt (juce::Point<float>) const override;
     std::array<juce::RangedAudioParameter*, 2> getHandleParameters (int node) const override;
+    juce::Point<float> getHandlePoint (int node) const override;
     void dragHandleTo (int node, juce::Point<float>) override;
     void paintPlot (juce::Graphics&, juce::Rectangle<float> plotArea, float deviceScale) const override;
 

@@ -203,11 +203,19 @@ void PlotDisplayComponent::mouseDown (const juce::MouseEvent& e)
     if (hit < 0)
         return;
 
+    // The handle stays where it is under the pointer: a press is no request to move it.
+    grabOffset = getHandlePoint (hit) - e.position;
+
     for (auto* parameter : getHandleParameters (hit))
         if (parameter != nullptr)
             parameter->beginChangeGesture();
 
-    dragHandleTo (hit, e.position);
+    // Every parameter of the gesture is written at its start, unchanged, so that the host sees one
+    // consistent point from the first event on.
+    for (auto* parameter : getHandleParameters (hit))
+        if (parameter != nullptr)
+            parameter->setValueNotifyingHost (parameter->getValue());
+
     notifyInteraction();
     repaint();
 }
@@ -217,7 +225,7 @@ void PlotDisplayComponent::mouseDrag (const juce::MouseEvent& e)
     if (draggedHandle < 0)
         return;
 
-    dragHandleTo (draggedHandle, e.position);
+    dragHandleTo (draggedHandle, e.position + grabOffset);
     notifyInteraction();
     repaint();
 }
@@ -232,6 +240,39 @@ void PlotDisplayComponent::mouseUp (const juce::MouseEvent&)
             parameter->endChangeGesture();
 
     draggedHandle = -1;
+    notifyInteraction();
+    repaint();
+}
+
+void PlotDisplayComponent::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    const auto hit = findHandleAt (e.position);
+
+    if (hit < 0)
+        return;
+
+    // The second press of a double click has already begun the handle's gesture (the framework
+    // sends it before this); the reset is written inside it, and a drag that follows goes on from
+    // the handle's new place with the pointer where it is.
+    const auto inGesture = hit == draggedHandle;
+
+    for (auto* parameter : getHandleParameters (hit))
+    {
+        if (parameter == nullptr)
+            continue;
+
+        if (! inGesture)
+            parameter->beginChangeGesture();
+
+        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+
+        if (! inGesture)
+            parameter->endChangeGesture();
+    }
+
+    if (inGesture)
+        grabOffset = getHandlePoint (hit) - e.position;
+
     notifyInteraction();
     repaint();
 }

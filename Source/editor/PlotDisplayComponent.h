@@ -15,8 +15,11 @@ class VantrelSAudioProcessor;
 // What the equaliser and filter displays share: a framed plot on the analyser's logarithmic
 // frequency axis, with a grid behind it, the shared analyser's spectrum in it and a sheet of glass
 // over it; and handles that light up under the mouse and are dragged, each drag inside one host
-// change gesture of the parameters its handle sets. Every move over a handle, press, drag and
-// release keeps the analyser at its fast pace.
+// change gesture of the parameters its handle sets. A drag keeps the offset between the pointer
+// and the handle that the press found, so a press alone changes nothing and a drag along one axis
+// changes only that axis's parameter; a double click on a handle sets its parameters to their
+// defaults, as a double click on a knob does. Every move over a handle, press, drag and release
+// keeps the analyser at its fast pace.
 //
 // The frame, the grid and the glass never change with the display's contents, so each is painted
 // once per size, device scale and place in the scene and blitted afterwards.
@@ -33,6 +36,7 @@ public:
     void mouseDown (const juce::MouseEvent&) final;
     void mouseDrag (const juce::MouseEvent&) final;
     void mouseUp (const juce::MouseEvent&) final;
+    void mouseDoubleClick (const juce::MouseEvent&) final;
     void visibilityChanged() final;
     void paint (juce::Graphics&) final;
 
@@ -43,6 +47,10 @@ public:
 
     // How far from its centre a handle can be grabbed.
     static constexpr float handleHitRadius = 12.0f;
+
+    // How close a dragged point must stay to a handle's place along an axis for that axis's
+    // parameter to count as untouched: well below a unit, above the rounding of offsets.
+    static constexpr float samePlaceTolerance = 0.01f;
 
     // The grid: a line per frequency, brighter for the major ones, and a line per level (dB), the
     // 0 dB line brightest.
@@ -94,7 +102,11 @@ private:
     // The parameters a handle sets (null where it sets fewer), in the order their gestures begin and end.
     virtual std::array<juce::RangedAudioParameter*, 2> getHandleParameters (int handle) const = 0;
 
-    // Moves the handle being dragged to a point, writing its parameters.
+    // Where a handle sits now.
+    virtual juce::Point<float> getHandlePoint (int handle) const = 0;
+
+    // Moves the handle being dragged to a point, writing its parameters; a parameter whose axis the
+    // point leaves where the handle is keeps its value exactly.
     virtual void dragHandleTo (int handle, juce::Point<float>) = 0;
 
     // Everything in the plot between the grid and the glass, clipped to the plot.
@@ -119,6 +131,7 @@ private:
 
     int hoveredHandle = -1;
     int draggedHandle = -1;
+    juce::Point<float> grabOffset; // from the pointer to the dragged handle, as the press found it
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlotDisplayComponent)
 };

@@ -113,13 +113,45 @@ void VantrelLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& 
     drawPlateGlintsAndShade (g, plate);
 }
 
+juce::String VantrelLookAndFeel::getShownButtonText (const juce::String& text, int buttonWidth)
+{
+    // The text area is 20 units narrower than the button, and the embossing takes 2 more.
+    const auto limit = static_cast<float> (juce::jmax (buttonWidth - 22, 1));
+    auto font = compat::makeFont (sansSerif (13.0f, juce::Font::bold));
+    font.setHeight (11.0f);
+
+    if (compat::stringWidth (font, text) <= limit)
+        return text;
+
+    const auto mark = text.endsWithChar ('*') ? juce::String ("*") : juce::String();
+    const auto body = text.dropLastCharacters (mark.length()).trimEnd();
+    const auto ellipsis = juce::String::charToString (static_cast<juce::juce_wchar> (0x2026));
+    const auto shortened = [&] (int length) { return body.substring (0, length).trimEnd() + ellipsis + mark; };
+
+    // The longest beginning that fits, found by halving.
+    auto fits = 0, tooLong = body.length() + 1;
+
+    while (tooLong - fits > 1)
+    {
+        const auto middle = (fits + tooLong) / 2;
+
+        if (compat::stringWidth (font, shortened (middle)) <= limit)
+            fits = middle;
+        else
+            tooLong = middle;
+    }
+
+    return shortened (fits);
+}
+
 void VantrelLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
 {
     const auto width = button.getWidth();
     const auto height = button.getHeight();
 
-    drawEmbossedText (g, button.getButtonText(), { 10, 0, juce::jmax (width - 20, 0), juce::jmax (height, 0) },
-                      sansSerif (13.0f, juce::Font::bold), juce::Justification::centred,
+    drawEmbossedText (g, getShownButtonText (button.getButtonText(), width),
+                      { 10, 0, juce::jmax (width - 20, 0), juce::jmax (height, 0) }, sansSerif (13.0f, juce::Font::bold),
+                      juce::Justification::centred,
                       button.getToggleState() ? textColour : textColour.withAlpha (juce::uint8 { 0xF5 }));
 }
 

@@ -25,6 +25,11 @@ public:
     void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool shouldDrawButtonAsHighlighted,
                            bool shouldDrawButtonAsDown) override;
 
+    // What a text button of the given width shows of its text: the whole text while it fits at
+    // no less than 11 units (the text shrinks that far), else its beginning and an ellipsis at
+    // that size, a trailing "*" (the modified mark) kept after the ellipsis.
+    static juce::String getShownButtonText (const juce::String& text, int buttonWidth);
+
     //==============================================================================
     void drawAlertBox (juce::Graphics&, juce::AlertWindow&, const juce::Rectangle<int>& textArea, juce::TextLayout&) override;
     juce::Array<int> getWidthsForTextButtons (juce::AlertWindow&, const juce::Array<juce::TextButton*>&) override;

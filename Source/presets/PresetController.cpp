@@ -1,17 +1,23 @@
 #include "presets/PresetController.h"
 
 #include "presets/FactoryPresets.h"
+#include "presets/PresetFile.h"
 #include "presets/PresetLibrary.h"
 
-#include <algorithm>
+#include "PluginProcessor.h"
 
-PresetController::PresetController (VantrelSAudioProcessor& processor, const juce::File& presetFolder,
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+PresetController::PresetController (VantrelSAudioProcessor& processorToUse, const juce::File& presetFolder,
                                     juce::Component& windowToUse, juce::TextButton& button, juce::LookAndFeel& lookAndFeelToUse)
-    : window (windowToUse)
+    : processor (processorToUse)
+    , window (windowToUse)
     , presetButton (button)
     , lookAndFeel (lookAndFeelToUse)
     // Reading the library also restores the preset the host project was last using.
-    , library (std::make_unique<vantrel::presets::PresetLibrary> (processor, presetFolder))
+    , library (std::make_unique<vantrel::presets::PresetLibrary> (processorToUse, presetFolder))
 {
     // In the user's own folder the factory presets are written once, the first time it is used;
     // a window tried out on a folder of its own leaves them out.
@@ -19,7 +25,19 @@ PresetController::PresetController (VantrelSAudioProcessor& processor, const juc
         library->addPresetFiles (vantrel::presets::installFactoryPresetsOnFirstRun (presetFolder));
 
     presetButton.onClick = [this] { togglePresetMenu(); };
+    window.addMouseListener (&outsidePressListener, true);
+    readPresetSettings();
     updateButtonText();
+
+    // The window's knobs exist by now; each follows its parameter on the message thread.
+    for (auto* child : window.getChildren())
+    {
+        if (auto* knob = dynamic_cast<juce::Slider*> (child))
+        {
+            knob->addListener (this);
+            watchedKnobs.emplace_back (knob);
+        }
+    }
 }
 
 PresetController::~PresetController()
@@ -31,6 +49,13 @@ PresetController::~PresetController()
 void PresetController::shutDown()
 {
     tearingDown = true;
+    window.removeMouseListener (&outsidePressListener);
+
+    for (auto& knob : watchedKnobs)
+        if (knob != nullptr)
+            knob->removeListener (this);
+
+    watchedKnobs.clear();
     closeTransientWindows();
     presetButton.onClick = nullptr;
 }
@@ -65,6 +90,7 @@ void PresetController::togglePresetMenu()
     rows.push_back ({ "Delete Preset", library->canDeleteCurrentPreset(), false, false, [this] { showDeletePrompt(); } });
 
     menu.setItems (std::move (rows));
+    updateButtonText();
 
     // The window sizes the menu to its rows as it lays itself out.
     window.resized();
@@ -86,9 +112,120 @@ void PresetController::windowClicked (juce::Point<int> scenePosition)
     menu.setVisible (false);
 }
 
+void PresetController::OutsidePressListener::mouseDown (const juce::MouseEvent& event)
+{
+    auto& c = controller;
+    auto* pressed = event.eventComponent;
+
+    if (! c.menu.isVisible() || c.deletePrompt.isVisible() || pressed == nullptr)
+        return;
+
+    // The button's own click toggles the menu; a press inside the menu is the menu's.
+    for (const juce::Component* own :
+         { static_cast<juce::Component*> (&c.menu), static_cast<juce::Component*> (&c.presetButton) })
+        if (pressed == own || own->isParentOf (pressed))
+            return;
+
+    c.hideMenu();
+}
+
+bool PresetController::escapePressed()
+{
+    if (deletePrompt.isVisible())
+    {
+        if (deletePrompt.onCancel)
+            deletePrompt.onCancel();
+        else
+            deletePrompt.setVisible (false);
+
+        return true;
+    }
+
+    if (menu.isVisible())
+    {
+        hideMenu();
+        return true;
+    }
+
+    return false;
+}
+
+namespace
+{
+std::vector<juce::RangedAudioParameter*> rangedParameters (juce::AudioProcessor& processor)
+{
+    std::vector<juce::RangedAudioParameter*> result;
+
+    for (auto* parameter : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            result.push_back (ranged);
+
+    return result;
+}
+} // namespace
+
+void PresetController::takeSettingsAsPreset()
+{
+    presetValues.clear();
+
+    for (auto* parameter : rangedParameters (processor))
+        presetValues.push_back (parameter->getValue());
+}
+
+void PresetController::readPresetSettings()
+{
+    const auto parameters = rangedParameters (processor);
+    presetValues.clear();
+
+    for (auto* parameter : parameters)
+        presetValues.push_back (parameter->getDefaultValue());
+
+    const auto& file = library->getCurrentPresetFile();
+
+    if (file == juce::File())
+        return;
+
+    // The settings as loading the file would make them: a parameter the file leaves out takes its
+    // default, and of two entries for one parameter the last counts. A file that cannot be read
+    // any more counts as the settings of the moment: nothing to compare with.
+    const auto preset = vantrel::presets::readPresetFile (file, VantrelSAudioProcessor::stateTypeName);
+
+    if (! preset.succeeded())
+    {
+        takeSettingsAsPreset();
+        return;
+    }
+
+    std::unordered_map<juce::String, float> stored;
+
+    for (const auto* child : preset.state->getChildIterator())
+        if (child->hasAttribute ("id") && child->hasAttribute ("value"))
+            stored[child->getStringAttribute ("id")] = static_cast<float> (child->getDoubleAttribute ("value"));
+
+    for (size_t i = 0; i < parameters.size(); ++i)
+        if (const auto found = stored.find (parameters[i]->getParameterID()); found != stored.end())
+            presetValues[i] =
+                parameters[i]->convertTo0to1 (parameters[i]->getNormalisableRange().snapToLegalValue (found->second));
+}
+
+bool PresetController::settingsDifferFromPreset() const
+{
+    const auto parameters = rangedParameters (processor);
+
+    if (parameters.size() != presetValues.size())
+        return false;
+
+    // Well below a step of any control, above what a value's text in a file rounds away.
+    for (size_t i = 0; i < parameters.size(); ++i)
+        if (std::abs (parameters[i]->getValue() - presetValues[i]) > 1.0e-5f)
+            return true;
+
+    return false;
+}
+
 void PresetController::updateButtonText()
 {
-    const auto text = library->getPresetButtonText();
+    const auto text = library->getPresetButtonText() + (settingsDifferFromPreset() ? "*" : "");
 
     if (presetButton.getButtonText() != text)
         presetButton.setButtonText (text);
@@ -100,6 +237,7 @@ void PresetController::loadDefaultPresetFromMenu()
     // Hidden first: the rows (and this action with them) belong to the menu.
     hideMenu();
     library->loadDefaultPreset();
+    takeSettingsAsPreset();
     updateButtonText();
 }
 
@@ -108,7 +246,9 @@ void PresetController::loadPresetFromMenu (const juce::File& presetFile)
     hideMenu();
 
     // A file that is gone or no preset of ours changes nothing.
-    library->loadPreset (presetFile);
+    if (library->loadPreset (presetFile))
+        takeSettingsAsPreset();
+
     updateButtonText();
 }
 
@@ -120,8 +260,9 @@ void PresetController::savePresetAs()
     fileChooser =
         std::make_unique<juce::FileChooser> ("Save Preset", library->getProposedSaveFile(), "*.v", true, false, &window);
 
-    const auto chooserFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                              | juce::FileBrowserComponent::warnAboutOverwriting;
+    // The dialog's own overwrite warning would see the name as typed, before ".v" is added; the
+    // question is asked below, for the file that will really be written.
+    const auto chooserFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles;
 
     // The dialog may answer after the window has closed, or while it is closing.
     fileChooser->launchAsync (chooserFlags,
@@ -132,16 +273,12 @@ void PresetController::savePresetAs()
                                   if (controller == nullptr || controller->ignoresAnswers())
                                       return;
 
+                                  juce::File chosen;
+
                                   for (const auto& result : chooser.getURLResults())
                                   {
-                                      if (! result.isLocalFile())
-                                          continue;
-
-                                      if (const auto file = result.getLocalFile(); file.getFullPathName().isNotEmpty())
-                                      {
-                                          controller->library->savePresetToFile (file, true);
-                                          controller->updateButtonText();
-                                      }
+                                      if (result.isLocalFile())
+                                          chosen = result.getLocalFile();
 
                                       break;
                                   }
@@ -150,7 +287,47 @@ void PresetController::savePresetAs()
                                   // `chooser` is not touched after this.
                                   if (controller->fileChooser.get() == &chooser)
                                       controller->fileChooser.reset();
+
+                                  if (chosen.getFullPathName().isNotEmpty())
+                                      controller->saveChosenFile (chosen);
                               });
+}
+
+void PresetController::saveChosenFile (const juce::File& chosen)
+{
+    const auto target = vantrel::presets::withPresetExtension (chosen);
+    const auto name = target.getFileNameWithoutExtension();
+
+    const auto save = [this, target]
+    {
+        if (library->savePresetToFile (target, true))
+            takeSettingsAsPreset();
+
+        updateButtonText();
+    };
+
+    // The built-in entry's name stays its own: the user is asked for another.
+    if (! vantrel::presets::PresetLibrary::isNameAllowedForUserPreset (name))
+    {
+        showWarning ("Name Not Available",
+                     "'" + name.trim() + "' is the name of the built-in preset.\nPlease choose another name.",
+                     [this] { savePresetAs(); });
+        return;
+    }
+
+    if (! target.exists())
+    {
+        save();
+        return;
+    }
+
+    showAlert ("Replace Preset", "'" + target.getFileName() + "' already exists.\nDo you want to replace it?",
+               juce::MessageBoxIconType::WarningIcon, { { "Replace", 1 }, { "Cancel", 0 } },
+               [save] (int result)
+               {
+                   if (result == 1)
+                       save();
+               });
 }
 
 void PresetController::showDeletePrompt()
@@ -184,42 +361,63 @@ void PresetController::confirmDeletion (const juce::File& presetFile)
         return;
     }
 
+    // The built-in default is current now, with its settings.
+    takeSettingsAsPreset();
+
     updateButtonText();
 }
 
-void PresetController::showWarning (const juce::String& title, const juce::String& message)
+void PresetController::showWarning (const juce::String& title, const juce::String& message, std::function<void()> afterwards)
 {
-    auto warning = std::make_unique<juce::AlertWindow> (title, message, juce::MessageBoxIconType::WarningIcon, &window);
-    warning->setLookAndFeel (&lookAndFeel);
-    warning->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    showAlert (title, message, juce::MessageBoxIconType::WarningIcon, { { "OK", 1 } },
+               [afterwards = std::move (afterwards)] (int)
+               {
+                   if (afterwards)
+                       afterwards();
+               });
+}
 
-    auto* shown = warning.get();
-    alertWindows.push_back (std::move (warning));
+void PresetController::showAlert (const juce::String& title, const juce::String& message, juce::MessageBoxIconType icon,
+                                  const std::vector<std::pair<juce::String, int>>& buttons, std::function<void (int)> onResult)
+{
+    auto alert = std::make_unique<juce::AlertWindow> (title, message, icon, &window);
+    alert->setLookAndFeel (&lookAndFeel);
 
-    // The controller owns the warning, so the framework must not delete it; the callback may come
+    for (size_t i = 0; i < buttons.size(); ++i)
+        alert->addButton (buttons[i].first, buttons[i].second,
+                          i == 0 ? juce::KeyPress (juce::KeyPress::returnKey)
+                                 : (i + 1 == buttons.size() ? juce::KeyPress (juce::KeyPress::escapeKey) : juce::KeyPress()));
+
+    auto* shown = alert.get();
+    alertWindows.push_back (std::move (alert));
+
+    // The controller owns the alert, so the framework must not delete it; the callback may come
     // after the window has gone.
-    shown->enterModalState (true,
-                            juce::ModalCallbackFunction::create (
-                                [safeThis = juce::WeakReference<PresetController> (this),
-                                 safeWarning = juce::Component::SafePointer<juce::AlertWindow> (shown)] (int)
-                                {
-                                    auto* controller = safeThis.get();
+    shown->enterModalState (
+        true,
+        juce::ModalCallbackFunction::create (
+            [safeThis = juce::WeakReference<PresetController> (this),
+             safeAlert = juce::Component::SafePointer<juce::AlertWindow> (shown), onResult = std::move (onResult)] (int result)
+            {
+                auto* controller = safeThis.get();
 
-                                    if (controller == nullptr || safeWarning == nullptr || controller->ignoresAnswers())
-                                        return;
+                if (controller == nullptr || safeAlert == nullptr || controller->ignoresAnswers())
+                    return;
 
-                                    auto& warnings = controller->alertWindows;
-                                    const auto found =
-                                        std::find_if (warnings.begin(), warnings.end(),
-                                                      [&] (const auto& w) { return w.get() == safeWarning.getComponent(); });
+                auto& alerts = controller->alertWindows;
+                const auto found = std::find_if (alerts.begin(), alerts.end(),
+                                                 [&] (const auto& w) { return w.get() == safeAlert.getComponent(); });
 
-                                    if (found != warnings.end())
-                                    {
-                                        (*found)->setLookAndFeel (nullptr);
-                                        warnings.erase (found);
-                                    }
-                                }),
-                            false);
+                if (found != alerts.end())
+                {
+                    (*found)->setLookAndFeel (nullptr);
+                    alerts.erase (found);
+                }
+
+                if (onResult)
+                    onResult (result);
+            }),
+        false);
 }
 
 //==============================================================================

@@ -249,11 +249,16 @@ juce::File PresetLibrary::getProposedSaveFile() const
 {
     auto name = sanitisePresetName (currentPresetName);
 
-    if (name.isEmpty())
+    if (name.isEmpty() || currentPresetFile == juce::File() || ! isNameAllowedForUserPreset (name))
         name = "Preset";
 
     // Appended rather than swapped in, so that a name with a dot ("Vocal 1.5") survives whole.
     return getDefaultPresetDirectory().getChildFile (name + presetFileExtension);
+}
+
+bool PresetLibrary::isNameAllowedForUserPreset (const juce::String& name)
+{
+    return ! name.trim().equalsIgnoreCase (defaultPresetName);
 }
 
 bool PresetLibrary::canDeleteCurrentPreset() const { return isDeletablePresetFile (currentPresetFile); }

@@ -88,8 +88,12 @@ public:
     void storeCurrentPresetMetadata();
 
     // The file "Save as Preset..." proposes: the preset folder, the sanitised current name (or
-    // "Preset" when that is empty) and ".v".
+    // "Preset" when that is empty or the built-in default's) and ".v".
     juce::File getProposedSaveFile() const;
+
+    // Whether a user preset may be called so: any name but the built-in default's, in any case
+    // and with any spaces around it, so that no user row looks like the built-in one.
+    static bool isNameAllowedForUserPreset (const juce::String& name);
 
     // Whether "Delete Preset" is offered: the current preset is a file isDeletablePresetFile accepts.
     bool canDeleteCurrentPreset() const;

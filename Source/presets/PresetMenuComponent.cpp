@@ -24,39 +24,126 @@ void PresetMenuComponent::setItems (std::vector<Item> newItems)
 {
     items = std::move (newItems);
     hoveredIndex = -1;
+    firstVisibleRow = 0;
+    updateLayout();
     repaint();
 }
 
 void PresetMenuComponent::clearItems() { setItems ({}); }
 
-// Rows stack from the top of the padded content area; a menu too short for all of them cuts the
-// last ones down, to nothing if need be.
-juce::Rectangle<int> PresetMenuComponent::getRowArea (size_t index) const noexcept
+void PresetMenuComponent::resized() { updateLayout(); }
+
+void PresetMenuComponent::scrollToRow (size_t index)
 {
-    const auto content = getLocalBounds().reduced (horizontalPadding, verticalPadding);
-    auto y = content.getY();
+    firstVisibleRow = index;
+    hoveredIndex = -1;
+    updateLayout();
+    repaint();
+}
 
-    for (size_t i = 0; i < items.size(); ++i)
+void PresetMenuComponent::updateLayout()
+{
+    const auto count = items.size();
+    rowTops.resize (count);
+    firstCommandRow = count;
+    auto y = 0;
+
+    for (size_t i = 0; i < count; ++i)
     {
-        const auto wanted = items[i].isSeparator ? separatorHeight : rowHeight;
-        const auto height = juce::jlimit (0, wanted, content.getBottom() - y);
+        rowTops[i] = y;
+        y += items[i].isSeparator ? separatorHeight : rowHeight;
 
-        if (i == index)
-            return { content.getX(), y, content.getWidth(), height };
-
-        y += height;
+        if (items[i].isSeparator)
+            firstCommandRow = i;
     }
 
-    return {};
+    const auto totalHeight = y;
+    const auto scrollingHeight = firstCommandRow < count ? rowTops[firstCommandRow] : totalHeight;
+    const auto commandsHeight = totalHeight - scrollingHeight;
+    const auto contentHeight = juce::jmax (getHeight() - 2 * verticalPadding, 0);
+
+    // The commands keep their room; the scrolling rows get what is left, whole rows only.
+    const auto room = juce::jmax (contentHeight - commandsHeight, 0);
+    const auto bottomOf = [&] (size_t i) { return rowTops[i] + (items[i].isSeparator ? separatorHeight : rowHeight); };
+
+    if (scrollingHeight <= room)
+    {
+        firstVisibleRow = 0;
+    }
+    else
+    {
+        // The last start from which the rest of the scrolling rows still fill the room.
+        auto lastStart = firstCommandRow;
+
+        while (lastStart > 0 && scrollingHeight - rowTops[lastStart - 1] <= room)
+            --lastStart;
+
+        firstVisibleRow = juce::jmin (firstVisibleRow, lastStart);
+    }
+
+    const auto origin = firstVisibleRow < firstCommandRow ? rowTops[firstVisibleRow] : scrollingHeight;
+    endOfVisibleRows = firstVisibleRow;
+
+    while (endOfVisibleRows < firstCommandRow && bottomOf (endOfVisibleRows) - origin <= room)
+        ++endOfVisibleRows;
+
+    // Directly under the last row in view; at the bottom when the scrolling rows are cut.
+    const auto shownHeight = endOfVisibleRows > firstVisibleRow ? bottomOf (endOfVisibleRows - 1) - origin : 0;
+    commandsTop = verticalPadding + (scrollingHeight > room ? room : shownHeight);
+}
+
+// Rows stack from the top of the padded content area, the commands under the scrolling rows in
+// view; a menu too short even for the commands cuts their last ones down, to nothing if need be.
+juce::Rectangle<int> PresetMenuComponent::getRowArea (size_t index) const noexcept
+{
+    if (index >= items.size() || index >= rowTops.size())
+        return {};
+
+    const auto content = getLocalBounds().reduced (horizontalPadding, verticalPadding);
+    const auto wanted = items[index].isSeparator ? separatorHeight : rowHeight;
+
+    if (index >= firstCommandRow)
+    {
+        const auto y = commandsTop + rowTops[index] - rowTops[firstCommandRow];
+        return { content.getX(), y, content.getWidth(), juce::jlimit (0, wanted, content.getBottom() - y) };
+    }
+
+    if (index < firstVisibleRow || index >= endOfVisibleRows)
+        return { content.getX(), content.getY(), content.getWidth(), 0 };
+
+    return { content.getX(), content.getY() + rowTops[index] - rowTops[firstVisibleRow], content.getWidth(), wanted };
 }
 
 int PresetMenuComponent::findRowAt (juce::Point<float> position) const noexcept
 {
-    for (size_t i = 0; i < items.size(); ++i)
-        if (! items[i].isSeparator && getRowArea (i).toFloat().contains (position))
-            return static_cast<int> (i);
+    const auto inView = [&] (size_t i)
+    { return ! items[i].isSeparator && getRowArea (i).toFloat().contains (position) ? static_cast<int> (i) : -1; };
+
+    for (auto i = firstVisibleRow; i < endOfVisibleRows; ++i)
+        if (const auto found = inView (i); found >= 0)
+            return found;
+
+    for (auto i = firstCommandRow; i < items.size(); ++i)
+        if (const auto found = inView (i); found >= 0)
+            return found;
 
     return -1;
+}
+
+void PresetMenuComponent::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    if (! hasRowsAbove() && ! hasRowsBelow())
+        return;
+
+    // About three rows for a notch of a wheel, at least one for any move.
+    const auto rows = juce::jmax (1, juce::roundToInt (std::abs (wheel.deltaY) * 15.0f));
+
+    if (wheel.deltaY > 0.0f)
+        scrollToRow (firstVisibleRow > static_cast<size_t> (rows) ? firstVisibleRow - static_cast<size_t> (rows) : 0);
+    else if (wheel.deltaY < 0.0f)
+        scrollToRow (firstVisibleRow + static_cast<size_t> (rows));
+
+    hoveredIndex = findRowAt (event.position);
 }
 
 void PresetMenuComponent::mouseMove (const juce::MouseEvent& event)
@@ -165,7 +252,14 @@ void PresetMenuComponent::paint (juce::Graphics& g)
 
     const auto font = compat::makeFont (sansSerif (13.0f, juce::Font::plain));
 
-    for (size_t i = 0; i < items.size(); ++i)
+    // The scrolling rows in view, then the commands.
+    const auto next = [this] (size_t i)
+    {
+        ++i;
+        return i >= endOfVisibleRows && i < firstCommandRow ? firstCommandRow : i;
+    };
+
+    for (auto i = firstVisibleRow < endOfVisibleRows ? firstVisibleRow : firstCommandRow; i < items.size(); i = next (i))
     {
         const auto& row = items[i];
         const auto area = getRowArea (i);
@@ -210,5 +304,26 @@ void PresetMenuComponent::paint (juce::Graphics& g)
         g.setColour (row.enabled ? textColour : textColour.withAlpha (juce::uint8 { 0x52 }));
         g.setFont (font);
         g.drawFittedText (row.text, textX, y, available, juce::jmax (height, 0), juce::Justification::centredLeft, 1);
+    }
+
+    // Arrows in the free right end of the first and last rows in view: more rows lie that way.
+    const auto drawArrow = [&] (size_t index, bool up)
+    {
+        const auto area = getRowArea (index).toFloat();
+        const auto centre = juce::Point<float> (area.getRight() - 7.0f, area.getCentreY());
+        juce::Path arrow;
+        arrow.addTriangle (centre.x - 4.0f, centre.y + (up ? 2.0f : -2.0f), centre.x + 4.0f, centre.y + (up ? 2.0f : -2.0f),
+                           centre.x, centre.y + (up ? -3.0f : 3.0f));
+        g.setColour (textColour.withAlpha (juce::uint8 { 0xB0 }));
+        g.fillPath (arrow);
+    };
+
+    if (endOfVisibleRows > firstVisibleRow)
+    {
+        if (hasRowsAbove())
+            drawArrow (firstVisibleRow, true);
+
+        if (hasRowsBelow())
+            drawArrow (endOfVisibleRows - 1, false);
     }
 }

@@ -410,3 +410,139 @@ TEST (FilterDisplay, ASwitchedOnFilterDarkensTheBandItRemoves)
     EXPECT_NEAR (brightnessAt (on, right, y), brightnessAt (off, right, y), 0.01f);
 }
 } // namespace
+
+namespace
+{
+using editor_helpers::DesktopWindow;
+using editor_helpers::PeerInput;
+
+float normalisedValue (VantrelSAudioProcessor& processor, const char* id)
+{
+    return processor.parameters.getParameter (id)->getValue();
+}
+
+float defaultValue (VantrelSAudioProcessor& processor, const char* id)
+{
+    return processor.parameters.getParameter (id)->getDefaultValue();
+}
+
+// A handle of either display, grabbed through the window's peer: the parameters it sets, where it
+// sits and where it is pressed, off its centre as a hand presses it.
+struct HandleCase
+{
+    const char* name;
+    bool eq;               // the equaliser's display, else the filter's
+    const char* xId;       // the parameter set horizontally
+    const char* yId;       // the parameter set vertically, or null
+    juce::Point<float> at; // the press, from the handle's centre
+};
+
+void PrintTo (const HandleCase& c, std::ostream* os) { editor_helpers::printCaseName (c, os); }
+
+class HandleGrab : public ::testing::TestWithParam<HandleCase>
+{
+protected:
+    HandleGrab()
+    {
+        setPlainValue (eqRig.processor, "lowMidFreq", 600.0f);
+        setPlainValue (eqRig.processor, "lowMidGain", 2.5f);
+        setPlainValue (filterRig.processor, "hpfFreq", 140.0f);
+        setPlainValue (filterRig.processor, "lpfFreq", 9000.0f);
+    }
+
+    VantrelSAudioProcessor& processor() { return GetParam().eq ? eqRig.processor : filterRig.processor; }
+    PlotDisplayComponent& display()
+    {
+        return GetParam().eq ? static_cast<PlotDisplayComponent&> (eqRig.display) : filterRig.display;
+    }
+
+    juce::Point<float> handle()
+    {
+        const auto& c = GetParam();
+        return c.eq ? eqRig.handle (1) : filterRig.node (c.xId);
+    }
+
+    float value (const char* id) { return normalisedValue (processor(), id); }
+
+    EqRig eqRig;
+    FilterRig filterRig;
+};
+
+TEST_P (HandleGrab, APressAndReleaseChangesNothing)
+{
+    const auto& c = GetParam();
+    const DesktopWindow window (display());
+    PeerInput input (display());
+    const auto x = value (c.xId);
+    const auto y = c.yId != nullptr ? value (c.yId) : 0.0f;
+
+    input.click (display(), handle() + c.at);
+
+    EXPECT_EQ (value (c.xId), x);
+
+    if (c.yId != nullptr)
+    {
+        EXPECT_EQ (value (c.yId), y);
+    }
+}
+
+TEST_P (HandleGrab, ADragKeepsThePointersOffsetFromTheHandle)
+{
+    const auto& c = GetParam();
+    const DesktopWindow window (display());
+    PeerInput input (display());
+    const auto start = handle();
+    const auto x = value (c.xId);
+
+    // Straight down: the horizontal parameter keeps its value to the bit.
+    input.drag (display(), start + c.at, start + c.at + juce::Point<float> { 0.0f, 9.0f });
+    EXPECT_EQ (value (c.xId), x);
+
+    if (c.yId != nullptr)
+    {
+        EXPECT_NEAR (handle().y, start.y + 9.0f, 0.05f) << "the handle follows the pointer, offset kept";
+        EXPECT_LT (plainValue (processor(), c.yId), 2.5f);
+    }
+
+    // Sideways: the handle moves by as much as the pointer, not to it.
+    const auto from = handle();
+    input.drag (display(), from + c.at, from + c.at + juce::Point<float> { 12.0f, 0.0f });
+    EXPECT_NEAR (handle().x, from.x + 12.0f, 0.5f);
+    EXPECT_NEAR (handle().y, from.y, 0.05f);
+}
+
+TEST_P (HandleGrab, ADoubleClickResetsTheHandlesParametersInsideOneGesture)
+{
+    const auto& c = GetParam();
+    const DesktopWindow window (display());
+    PeerInput input (display());
+    HostLog log (processor(), { c.xId });
+
+    input.click (display(), handle() + c.at, 2);
+
+    EXPECT_EQ (value (c.xId), defaultValue (processor(), c.xId));
+
+    if (c.yId != nullptr)
+    {
+        EXPECT_EQ (value (c.yId), defaultValue (processor(), c.yId));
+    }
+
+    // Every write of the double click lies inside a gesture, and every gesture ends.
+    auto open = 0;
+
+    for (const auto& event : log.events)
+    {
+        open += event.startsWith ("begin") ? 1 : event.startsWith ("end") ? -1 : 0;
+        EXPECT_TRUE (open == 0 || open == 1) << log.events.joinIntoString (", ");
+        EXPECT_TRUE (! event.startsWith ("value") || open == 1) << log.events.joinIntoString (", ");
+    }
+
+    EXPECT_EQ (open, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, HandleGrab,
+                          ::testing::Values (HandleCase { "eqBand", true, "lowMidFreq", "lowMidGain", { 5.0f, -4.0f } },
+                                             HandleCase { "highPassNode", false, "hpfFreq", nullptr, { -6.0f, 3.0f } },
+                                             HandleCase { "lowPassNode", false, "lpfFreq", nullptr, { 7.0f, 5.0f } }),
+                          editor_helpers::caseName<HandleCase>);
+} // namespace

@@ -91,6 +91,19 @@ INSTANTIATE_TEST_SUITE_P (
             "LargerHostWindow", makeDisplay (screen), { 200, 100, 466, 768 }, { { 100, 50, 800, 700 } }, { 132, 98, 736, 588 } },
         SafeBoundsCase {
             "WrapperWindow", makeDisplay (screen), { 200, 100, 466, 768 }, { { 199, 99, 468, 770 } }, { 32, 48, 1376, 788 } },
+        // A host window that holds the editor follows its size, so it never cuts the area (the
+        // standalone application's window adds a 30-unit bar above the editor); only what it adds
+        // beyond the margins is taken off.
+        SafeBoundsCase { "WindowHoldingTheEditor",
+                         makeDisplay (screen),
+                         { 487, 96, 466, 768 },
+                         { { 487, 66, 466, 798 }, { 483, 40, 474, 828 } },
+                         { 32, 48, 1376, 788 } },
+        SafeBoundsCase { "WindowWithTallBarsAroundTheEditor",
+                         makeDisplay (screen),
+                         { 200, 310, 466, 300 },
+                         { { 200, 10, 466, 600 } },
+                         { 32, 48, 1376, 600 } },
         // A host window off the display leaves the area as it was.
         SafeBoundsCase { "HostWindowElsewhere",
                          makeDisplay (screen),

@@ -159,4 +159,127 @@ TEST (EditorSizing, AForcedLargerWindowShowsTheSceneAtTheLargestScaleCentredOnWh
         EXPECT_EQ (eqDisplay->getTransform(), juce::AffineTransform (1.35f, 0.0f, 122.0f, 0.0f, 1.35f, expectedY));
     }
 }
+//==============================================================================
+// The standalone application's window as the framework builds it: a document window whose
+// content is the editor under a 30-unit notification bar, and which follows the editor's size.
+// "Reset to default state" deletes the processor and its editor and opens new ones in new content.
+class StandaloneLikeWindow final : public juce::DocumentWindow
+{
+public:
+    explicit StandaloneLikeWindow (vantrel::editor_geometry::DisplayList displaysToUse)
+        : juce::DocumentWindow ("Vantrel S", juce::Colours::darkgrey,
+                                juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton)
+        , displays (std::move (displaysToUse))
+    {
+        openContent();
+        centreWithSize (getWidth(), getHeight());
+        setVisible (true);
+    }
+
+    ~StandaloneLikeWindow() override { clearContentComponent(); }
+
+    void resetToDefaultState()
+    {
+        clearContentComponent();
+        processor = std::make_unique<VantrelSAudioProcessor>();
+        openContent();
+    }
+
+    VantrelSAudioProcessorEditor& getEditor() const { return *content->editor; }
+
+    void closeButtonPressed() override {}
+
+private:
+    struct Content final : juce::Component, private juce::ComponentListener
+    {
+        Content (VantrelSAudioProcessor& p, const vantrel::editor_geometry::DisplayList& displays)
+            : processor (p)
+            , editor (makeEditor (p, displays))
+        {
+            editor->addComponentListener (this);
+            componentMovedOrResized (*editor, false, true);
+            addAndMakeVisible (*editor);
+        }
+
+        ~Content() override
+        {
+            editor->removeComponentListener (this);
+            processor.editorBeingDeleted (editor.get());
+            editor.reset();
+        }
+
+        void resized() override { editor->setTopLeftPosition (0, notificationHeight); }
+
+        void componentMovedOrResized (juce::Component&, bool, bool) override
+        {
+            setSize (editor->getWidth(), editor->getHeight() + notificationHeight);
+        }
+
+        static constexpr int notificationHeight = 30;
+        VantrelSAudioProcessor& processor;
+        std::unique_ptr<VantrelSAudioProcessorEditor> editor;
+    };
+
+    void openContent()
+    {
+        content = new Content (*processor, displays);
+        setContentOwned (content, true);
+    }
+
+    const vantrel::editor_geometry::DisplayList displays;
+    std::unique_ptr<VantrelSAudioProcessor> processor = std::make_unique<VantrelSAudioProcessor>();
+    Content* content = nullptr; // owned by the window
+};
+
+class StandaloneWindowFit : public ::testing::TestWithParam<DisplayFitCase>
+{
+};
+
+// Whatever happened before, the same display and the same window give the same size: the window's
+// notification bar does not make it a host window that limits the editor.
+TEST_P (StandaloneWindowFit, OpensAtTheBareDisplayFitAndKeepsIt)
+{
+    ASSERT_TRUE (hasDisplay()) << "needs a display: run the tests under xvfb-run";
+    const auto& c = GetParam();
+    const auto display = makeDisplay (c.safeBounds);
+
+    StandaloneLikeWindow window ({ display });
+    const auto expectSize = [&] (const char* after)
+    {
+        const auto& editor = window.getEditor();
+        EXPECT_NEAR (editor.getWidth(), c.expectedSize.x, 2) << after;
+        EXPECT_NEAR (editor.getHeight(), c.expectedSize.y, 2) << after;
+    };
+
+    expectSize ("opening");
+
+    for (int round = 0; round < 3; ++round)
+    {
+        window.resetToDefaultState();
+        expectSize ("a reset");
+
+        window.getEditor().syncEditorSizeToDisplayFit (true);
+        expectSize ("a forced fit");
+
+        for (const auto factor : { 2.0f, 1.0f })
+        {
+            window.getEditor().setScaleFactor (factor);
+            expectSize ("a host scale factor");
+        }
+
+        window.getEditor().setVisible (false);
+        window.getEditor().setVisible (true);
+        expectSize ("hiding and showing");
+
+        window.setTopLeftPosition (window.getX() + 10, window.getY() + 5);
+        window.getEditor().syncEditorSizeToDisplayFit (false);
+        expectSize ("a move");
+    }
+}
+
+// The user areas of a laptop and a large screen, and the sizes a bare display gives there.
+INSTANTIATE_TEST_SUITE_P (EditorSizing, StandaloneWindowFit,
+                          ::testing::Values (DisplayFitCase { "Laptop", { 0, 0, 1440, 900 }, { 466, 768 } },
+                                             DisplayFitCase { "Large", { 0, 0, 2560, 1600 }, { 756, 1247 } }),
+                          editor_helpers::caseName<DisplayFitCase>);
 } // namespace

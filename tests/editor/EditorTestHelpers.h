@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JuceCompat.h"
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
 #include "TestHelpers.h"
@@ -88,6 +89,110 @@ public:
 
 private:
     juce::Component::SafePointer<juce::Component> component;
+};
+
+// Mouse, wheel and key events delivered to a desktop window's peer, as the windowing system
+// delivers them: they reach components through the framework's own hit testing, modal and focus
+// rules and mouse listeners. What an event posts (a text editor's change and Return messages, for
+// one) is dispatched right after it, as the message loop would. Its clock, shared by all
+// instances, moves on 1 s between
+// clicks, so that clicks count as single ones unless a double click is asked for.
+class PeerInput
+{
+public:
+    explicit PeerInput (juce::Component& desktopComponent)
+        : window (desktopComponent)
+    {
+        EXPECT_NE (window.getPeer(), nullptr) << "the component must be on the desktop";
+    }
+
+    // Where a point of a component lies in the window's peer.
+    juce::Point<float> toPeer (juce::Component& target, juce::Point<float> local) const
+    {
+        return window.getLocalPoint (&target, local);
+    }
+
+    void move (juce::Component& target, juce::Point<float> local) { send (toPeer (target, local), {}, 20); }
+
+    // A press and release without movement; `clicks` of 2 is a double click.
+    void click (juce::Component& target, juce::Point<float> local, int clicks = 1)
+    {
+        const auto at = toPeer (target, local);
+        clock += 1000;
+
+        for (int i = 0; i < clicks; ++i)
+        {
+            send (at, juce::ModifierKeys::leftButtonModifier, 10);
+            send (at, {}, 10);
+        }
+    }
+
+    void clickCentre (juce::Component& target) { click (target, target.getLocalBounds().toFloat().getCentre()); }
+
+    // A press at `from`, a drag through the steps to `to`, and the release there.
+    void drag (juce::Component& target, juce::Point<float> from, juce::Point<float> to, int steps = 4)
+    {
+        clock += 1000;
+        send (toPeer (target, from), juce::ModifierKeys::leftButtonModifier, 10);
+
+        for (int i = 1; i <= steps; ++i)
+            send (toPeer (target, from + (to - from) * (static_cast<float> (i) / static_cast<float> (steps))),
+                  juce::ModifierKeys::leftButtonModifier, 20);
+
+        send (toPeer (target, to), {}, 10);
+    }
+
+    // One notch of a mouse wheel, downwards for a negative delta.
+    void wheel (juce::Component& target, juce::Point<float> local, float deltaY)
+    {
+        juce::MouseWheelDetails details {};
+        details.deltaY = deltaY;
+        clock += 100;
+
+        if (auto* peer = window.getPeer())
+            peer->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, toPeer (target, local), clock, details);
+
+        vantrel::compat::dispatchPendingMessages();
+    }
+
+    // A key press, to whichever component has the keyboard focus (else to the window).
+    void press (const juce::KeyPress& key)
+    {
+        if (auto* peer = window.getPeer())
+            peer->handleKeyPress (key);
+
+        vantrel::compat::dispatchPendingMessages();
+    }
+
+    // A text typed one key at a time.
+    void type (const juce::String& text)
+    {
+        for (auto c : text)
+            press (juce::KeyPress (static_cast<int> (c), {}, c));
+    }
+
+private:
+    void send (juce::Point<float> at, juce::ModifierKeys buttons, juce::int64 later)
+    {
+        clock += later;
+
+        if (auto* peer = window.getPeer())
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, buttons,
+                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, clock);
+
+        vantrel::compat::dispatchPendingMessages();
+    }
+
+    juce::Component& window;
+    // One clock for every instance: the framework's mouse source remembers the last click's time,
+    // and a clock that went back would make a later test's first click a double click.
+    static juce::int64& sharedClock()
+    {
+        static juce::int64 time = juce::Time::currentTimeMillis();
+        return time;
+    }
+
+    juce::int64& clock = sharedClock();
 };
 
 // An editor as a host holds one: asked of the processor, and announced to it before it goes (the

@@ -1,6 +1,7 @@
 #include "EditorTestHelpers.h"
 #include "ParameterIds.h"
 #include "TestHelpers.h"
+#include "lookandfeel/VantrelLookAndFeel.h"
 #include "presets/PresetDeleteConfirmComponent.h"
 #include "presets/PresetFile.h"
 #include "presets/PresetLibrary.h"
@@ -48,8 +49,15 @@ struct PresetEditor
                               + "</DUNMARLE_PRESET_LIBRARY>\n");
     }
 
+    // The current preset as a host project stores it: its path, and its settings when the path
+    // names a preset, as they were when the project was saved.
     void storeCurrentPath (const juce::String& path)
     {
+        if (juce::File::isAbsolutePath (path))
+            if (const auto preset = vantrel::presets::readPresetFile (path, VantrelSAudioProcessor::stateTypeName);
+                preset.succeeded())
+                vantrel::presets::applyPresetState (processor.parameters, *preset.state);
+
         processor.parameters.state.setProperty ("currentPresetPath", path, nullptr);
     }
 
@@ -300,19 +308,31 @@ TEST (PresetMenu, OnlyTheTickedRowShowsItsSquare)
     EXPECT_LT (brightness (squareLeft + 10, squareTop + 4), 0.4f);
 }
 
-TEST (PresetMenu, AMenuTooShortForItsRowsCannotReachTheLastOnes)
+TEST (PresetMenu, AMenuTooShortForItsRowsKeepsTheCommandsAndScrollsTheRest)
 {
     PresetEditor e;
+    const auto alpha = e.writePreset ("Alpha", 4.5f);
+    e.writeLibrary ({ alpha });
     e.open();
     e.openMenu();
 
-    // Room for "Default" and the separator only: the other rows are cut to nothing.
-    e.menu->setSize (e.menu->getWidth(), 5 + 28 + 8 + 5);
-    e.menu->mouseMove (mouseEventAt (*e.menu, { 100.0f, 5.0f + 28.0f + 8.0f + 1.0f }, {}));
-    EXPECT_EQ (e.menu->getHoveredIndex(), -1);
+    // Room for the commands and one more row: "Default" shows, "Alpha" is scrolled out of view.
+    e.menu->setSize (e.menu->getWidth(), 5 + 28 + 8 + 28 + 28 + 5);
+    EXPECT_EQ (e.menu->getRowArea (0), juce::Rectangle<int> (8, 5, e.menu->getWidth() - 16, 28));
+    EXPECT_TRUE (e.menu->getRowArea (1).isEmpty());
+    EXPECT_TRUE (e.menu->hasRowsBelow());
+    EXPECT_FALSE (e.menu->hasRowsAbove());
 
-    e.menu->mouseMove (mouseEventAt (*e.menu, { 100.0f, 19.0f }, {}));
-    EXPECT_EQ (e.menu->getHoveredIndex(), 0);
+    e.menu->mouseMove (mouseEventAt (*e.menu, { 100.0f, 5.0f + 28.0f + 8.0f + 28.0f + 14.0f }, {}));
+    EXPECT_EQ (e.menu->getHoveredIndex(), 4) << "Delete Preset, at the bottom";
+
+    e.menu->scrollToRow (1);
+    EXPECT_EQ (e.menu->getRowArea (1), juce::Rectangle<int> (8, 5, e.menu->getWidth() - 16, 28));
+    EXPECT_TRUE (e.menu->hasRowsAbove());
+    EXPECT_FALSE (e.menu->hasRowsBelow());
+
+    e.menu->scrollToRow (7);
+    EXPECT_EQ (e.menu->getFirstVisibleRow(), 1u) << "no further than the last row";
 }
 
 TEST (PresetMenu, ChoosingAPresetLoadsItAndChoosingDefaultResetsEverything)
@@ -552,8 +572,8 @@ TEST (PresetMenu, SavingThroughTheDialogMakesTheFileTheCurrentPreset)
 
     ASSERT_NE (dialog.saveButton, nullptr);
 
-    // It proposes the current preset's name in the preset folder.
-    EXPECT_EQ (dialog.browser->getSelectedFile (0), e.folder.getChildFile ("Default.v"));
+    // It proposes a name in the preset folder, never the built-in default's.
+    EXPECT_EQ (dialog.browser->getSelectedFile (0), e.folder.getChildFile ("Preset.v"));
 
     dialog.browser->setFileName ("Mine");
     dialog.saveButton->onClick();
@@ -588,6 +608,123 @@ TEST (PresetMenu, APresetNamedOnlyWithSpacesProposesPreset)
         GTEST_SKIP() << "the save dialog is a desktop program here";
 
     EXPECT_EQ (dialog.browser->getSelectedFile (0), e.folder.getChildFile ("Preset.v"));
+}
+
+struct SaveNameCase
+{
+    const char* name;
+    const char* typed;      // into the dialog's file name box
+    const char* answer;     // the alert's button pressed, or null when no alert may come
+    const char* alertNames; // what the alert's message must name
+    const char* written;    // the file that then holds the new settings, or null
+};
+
+void PrintTo (const SaveNameCase& row, std::ostream* os) { printCaseName (row, os); }
+
+class SaveAsName : public ::testing::TestWithParam<SaveNameCase>
+{
+};
+
+// A preset "Vocal" exists; the settings of the moment differ from it.
+TEST_P (SaveAsName, AsksBeforeReplacingTheFileReallyWrittenAndRefusesTheBuiltInName)
+{
+    const auto& c = GetParam();
+    PresetEditor e;
+    const auto vocal = e.writePreset ("Vocal", 1.0f);
+    e.writeLibrary ({ vocal });
+    e.open();
+    const DesktopWindow window (*e.editor);
+    setParameter (e.processor, ParameterIds::outputGain, 2.5f);
+
+    const auto dialog = openSaveDialog (e);
+
+    if (dialog.browser == nullptr)
+        GTEST_SKIP() << "the save dialog is a desktop program here";
+
+    dialog.browser->setFileName (c.typed);
+    dialog.saveButton->onClick();
+    deliverModalDismissals();
+
+    auto* alert = topAlertWindow();
+
+    if (c.answer == nullptr)
+    {
+        EXPECT_EQ (alert, nullptr);
+    }
+    else
+    {
+        ASSERT_NE (alert, nullptr);
+        EXPECT_EQ (&alert->getLookAndFeel(), &e.editor->getLookAndFeel()) << "the metal alert";
+        EXPECT_TRUE (alertMessageOf (*alert).contains (c.alertNames)) << alertMessageOf (*alert);
+
+        auto* button = findDescendant<juce::TextButton> (*alert, [&] (auto& b) { return b.getButtonText() == c.answer; });
+        ASSERT_NE (button, nullptr) << c.answer;
+        PeerInput (*alert).clickCentre (*button);
+        deliverModalDismissals();
+    }
+
+    const auto outputGainOf = [] (const juce::File& preset)
+    {
+        VantrelSAudioProcessor other;
+        return vantrel::presets::PresetLibrary (other, preset.getParentDirectory()).loadPreset (preset)
+                   ? getParameter (other, ParameterIds::outputGain)
+                   : -100.0f;
+    };
+
+    if (c.written != nullptr)
+    {
+        const auto written = e.folder.getChildFile (c.written);
+        EXPECT_FLOAT_EQ (outputGainOf (written), 2.5f);
+        EXPECT_EQ (e.button->getButtonText(), written.getFileNameWithoutExtension());
+    }
+    else
+    {
+        EXPECT_EQ (e.button->getButtonText(), "Default*") << "nothing saved: the settings still differ";
+    }
+
+    if (juce::String (c.written) != "Vocal.v")
+    {
+        EXPECT_FLOAT_EQ (outputGainOf (vocal), 1.0f) << "Vocal is kept";
+    }
+
+    EXPECT_FALSE (e.folder.getChildFile ("Default.v").exists());
+    EXPECT_FALSE (e.folder.getChildFile ("default.v").exists());
+    EXPECT_FALSE (e.folder.getChildFile ("Vocal.txt").exists());
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    PresetMenu, SaveAsName,
+    ::testing::Values (SaveNameCase { "newName", "Fresh", nullptr, "", "Fresh.v" },
+                       SaveNameCase { "sameNameCancelled", "Vocal", "Cancel", "Vocal.v", nullptr },
+                       SaveNameCase { "sameNameReplaced", "Vocal", "Replace", "Vocal.v", "Vocal.v" },
+                       SaveNameCase { "otherExtensionCancelled", "Vocal.txt", "Cancel", "Vocal.v", nullptr },
+                       SaveNameCase { "otherExtensionReplaced", "Vocal.txt", "Replace", "Vocal.v", "Vocal.v" },
+                       SaveNameCase { "builtInName", "Default", "OK", "built-in", nullptr },
+                       SaveNameCase { "builtInNameInOtherCase", "default", "OK", "built-in", nullptr }),
+    caseName<SaveNameCase>);
+
+TEST (PresetMenu, TheBuiltInNameRefusedTheDialogAsksAgain)
+{
+    PresetEditor e;
+    e.open();
+    const DesktopWindow window (*e.editor);
+    const auto dialog = openSaveDialog (e);
+
+    if (dialog.browser == nullptr)
+        GTEST_SKIP() << "the save dialog is a desktop program here";
+
+    dialog.browser->setFileName ("Default.v");
+    dialog.saveButton->onClick();
+    deliverModalDismissals();
+
+    auto* alert = topAlertWindow();
+    ASSERT_NE (alert, nullptr);
+    PeerInput (*alert).press (juce::KeyPress (juce::KeyPress::returnKey));
+    deliverModalDismissals();
+
+    EXPECT_EQ (topAlertWindow(), nullptr);
+    EXPECT_TRUE (e.editor->isSaveDialogOpen());
+    EXPECT_FALSE (e.folder.getChildFile ("Default.v").exists());
 }
 
 TEST (PresetMenu, ClosingTheEditorWithTheSaveDialogOpenSavesNothing)
@@ -701,4 +838,403 @@ INSTANTIATE_TEST_SUITE_P (
                                              return link;
                                          } }),
     caseName<HostilePathCase>);
+} // namespace
+
+namespace
+{
+//==============================================================================
+// The preset editor in a real window, worked with real clicks and keys.
+struct WindowedPresetEditor : PresetEditor
+{
+    // `prepare` writes presets and the stored state before the window opens.
+    explicit WindowedPresetEditor (const std::function<void (PresetEditor&)>& prepare = {})
+    {
+        if (prepare)
+            prepare (*this);
+
+        open();
+        window = std::make_unique<DesktopWindow> (*editor);
+        input = std::make_unique<PeerInput> (*editor);
+
+        // The pointer comes in from the window's corner, wherever an earlier window left it.
+        input->move (*editor, { 1.0f, 1.0f });
+    }
+
+    ~WindowedPresetEditor() { window.reset(); }
+
+    void clickButton() { input->clickCentre (*button); }
+
+    std::unique_ptr<DesktopWindow> window;
+    std::unique_ptr<PeerInput> input;
+};
+
+TEST (PresetMenuDismissal, EscapeClosesTheMenu)
+{
+    WindowedPresetEditor e;
+    e.clickButton();
+    ASSERT_TRUE (e.menu->isVisible());
+
+    e.input->press (juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_FALSE (e.menu->isVisible());
+
+    e.clickButton();
+    EXPECT_TRUE (e.menu->isVisible()) << "the button opens it again";
+}
+
+TEST (PresetMenuDismissal, EscapeCancelsTheDeletePrompt)
+{
+    juce::File alpha;
+    WindowedPresetEditor e (
+        [&] (PresetEditor& p)
+        {
+            alpha = p.writePreset ("Alpha", 4.5f);
+            p.storeCurrentPath (alpha.getFullPathName());
+        });
+
+    e.clickButton();
+    ASSERT_TRUE (e.menu->isVisible()) << e.describeRows();
+    e.input->click (*e.menu, e.rowCentre ("Delete Preset"));
+    ASSERT_TRUE (e.prompt->isVisible());
+
+    e.input->press (juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_FALSE (e.prompt->isVisible());
+    EXPECT_FALSE (e.menu->isVisible());
+    EXPECT_TRUE (alpha.existsAsFile());
+}
+
+struct OutsidePressCase
+{
+    const char* name;
+    const char* componentID; // pressed at its centre; null: the menu's separator
+    bool closes;
+};
+
+void PrintTo (const OutsidePressCase& row, std::ostream* os) { printCaseName (row, os); }
+
+class PresetMenuPress : public ::testing::TestWithParam<OutsidePressCase>
+{
+};
+
+TEST_P (PresetMenuPress, ClosesTheMenuAnywhereOutsideIt)
+{
+    const auto& c = GetParam();
+    WindowedPresetEditor e;
+    e.clickButton();
+    ASSERT_TRUE (e.menu->isVisible());
+
+    if (c.componentID != nullptr)
+    {
+        auto* target = findChild<juce::Component> (*e.editor, c.componentID);
+        ASSERT_NE (target, nullptr);
+        e.input->clickCentre (*target);
+    }
+    else
+    {
+        e.input->click (*e.menu, e.separatorCentre());
+    }
+
+    EXPECT_EQ (e.menu->isVisible(), ! c.closes);
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, PresetMenuPress,
+                          ::testing::Values (OutsidePressCase { "aKnob", ParameterIds::outputGain, true },
+                                             OutsidePressCase { "anotherKnob", ParameterIds::lowMidFreq, true },
+                                             OutsidePressCase { "theMenusSeparator", nullptr, false }),
+                          caseName<OutsidePressCase>);
+} // namespace
+
+namespace
+{
+// A library of `count` presets, named "Preset 1" and on, in that order.
+void writeLongLibrary (PresetEditor& e, int count)
+{
+    juce::String lines;
+
+    for (int i = 1; i <= count; ++i)
+    {
+        const auto preset = e.writePreset ("Preset " + juce::String (i), 1.0f + 0.1f * static_cast<float> (i));
+        lines << "  <PRESET name=\"Preset " << i << "\" path=\"" << preset.getFullPathName() << "\"/>\n";
+    }
+
+    e.folder.getChildFile ("PresetLibrary.xml")
+        .replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DUNMARLE_PRESET_LIBRARY>\n" + lines
+                          + "</DUNMARLE_PRESET_LIBRARY>\n");
+}
+
+int rowIndex (const PresetMenuComponent& menu, const juce::String& text)
+{
+    const auto& rows = menu.getItems();
+
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (! rows[i].isSeparator && rows[i].text == text)
+            return static_cast<int> (i);
+
+    ADD_FAILURE() << "no row " << text;
+    return -1;
+}
+
+TEST (PresetMenuScrolling, ThirtyPresetsStayInTheWindowAndScrollWithTheWheel)
+{
+    WindowedPresetEditor e ([] (PresetEditor& p) { writeLongLibrary (p, 30); });
+    e.clickButton();
+    ASSERT_TRUE (e.menu->isVisible());
+    auto& menu = *e.menu;
+
+    // Inside the window, the commands in view and under the pointer.
+    const auto menuInEditor = e.editor->getLocalArea (&menu, menu.getLocalBounds());
+    EXPECT_LE (menuInEditor.getBottom(), e.editor->getHeight());
+
+    for (const auto* command : { "Save as Preset...", "Delete Preset" })
+    {
+        const auto index = rowIndex (menu, command);
+        const auto area = menu.getRowArea (static_cast<size_t> (index));
+        ASSERT_FALSE (area.isEmpty()) << command;
+        e.input->move (menu, area.getCentre().toFloat());
+        EXPECT_EQ (menu.getHoveredIndex(), index) << command;
+    }
+
+    // More rows below, with an arrow to say so; none above yet.
+    EXPECT_TRUE (menu.hasRowsBelow());
+    EXPECT_FALSE (menu.hasRowsAbove());
+    const auto last = rowIndex (menu, "Preset 30");
+    EXPECT_TRUE (menu.getRowArea (static_cast<size_t> (last)).isEmpty());
+
+    // The wheel brings the last preset into view, a click on it loads it.
+    for (int notch = 0; notch < 40 && menu.hasRowsBelow(); ++notch)
+        e.input->wheel (menu, { 100.0f, 60.0f }, -0.2f);
+
+    EXPECT_FALSE (menu.hasRowsBelow());
+    EXPECT_TRUE (menu.hasRowsAbove());
+    const auto area = menu.getRowArea (static_cast<size_t> (last));
+    ASSERT_FALSE (area.isEmpty());
+    e.input->click (menu, area.getCentre().toFloat());
+    EXPECT_EQ (e.button->getButtonText(), "Preset 30");
+    EXPECT_NEAR (getParameter (e.processor, ParameterIds::outputGain), 4.0f, 1.0e-4f);
+}
+
+// Paints the menu and tells how bright the arrow's place at the right end of a row is.
+float arrowBrightness (PresetMenuComponent& menu, size_t row)
+{
+    juce::Image image (juce::Image::ARGB, menu.getWidth(), menu.getHeight(), true);
+    juce::Graphics g (image);
+    menu.paintEntireComponent (g, false);
+    const auto area = menu.getRowArea (row);
+    return image.getPixelAt (area.getRight() - 7, area.getCentreY()).getBrightness();
+}
+
+TEST (PresetMenuScrolling, AnArrowShowsWhereMoreRowsLie)
+{
+    PresetMenuComponent menu;
+    std::vector<PresetMenuComponent::Item> rows;
+
+    for (int i = 0; i < 12; ++i)
+        rows.push_back ({ "Row " + juce::String (i), true, false, false, {} });
+
+    rows.push_back ({ {}, false, false, true, {} });
+    rows.push_back ({ "Command", true, false, false, {} });
+    menu.setItems (rows);
+    menu.setSize (232, PresetMenuComponent::getHeightForItems (rows));
+    const auto plain = arrowBrightness (menu, 0);
+
+    menu.setSize (232, 5 + 4 * 28 + 8 + 28 + 5);
+    EXPECT_GT (arrowBrightness (menu, 3), plain + 0.2f) << "more below the last row in view";
+    EXPECT_NEAR (arrowBrightness (menu, 0), plain, 0.05f) << "nothing above the first";
+
+    menu.scrollToRow (8);
+    EXPECT_GT (arrowBrightness (menu, 8), plain + 0.2f) << "more above the first row in view";
+}
+
+// Laying out, painting and hovering a menu of `count` presets, in seconds, the best of three.
+double secondsForMenuOf (size_t count)
+{
+    std::vector<PresetMenuComponent::Item> rows (count);
+
+    for (size_t i = 0; i < count; ++i)
+        rows[i].text = "Preset";
+
+    rows.push_back ({ {}, false, false, true, {} });
+    rows.push_back ({ "Save as Preset...", true, false, false, {} });
+    auto best = 1.0e9;
+
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        PresetMenuComponent menu;
+        menu.setItems (rows);
+        menu.setSize (232, 800);
+        juce::Image image (juce::Image::ARGB, 232, 800, true);
+        juce::Graphics g (image);
+        menu.paintEntireComponent (g, false);
+        menu.scrollToRow (count);
+        menu.mouseMove (mouseEventAt (menu, { 100.0f, 700.0f }, {}));
+        best = juce::jmin (best, (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0);
+    }
+
+    return best;
+}
+
+TEST (PresetMenuScrolling, WorkGrowsLinearlyWithThePresets)
+{
+    // Ten times the presets; a quadratic menu would take a hundred times as long.
+    const auto small = secondsForMenuOf (10000);
+    const auto large = secondsForMenuOf (100000);
+    EXPECT_LT (large, 30.0 * juce::jmax (small, 1.0e-4)) << small << " s, " << large << " s";
+}
+} // namespace
+
+namespace
+{
+//==============================================================================
+juce::Slider& knob (WindowedPresetEditor& e, const char* id) { return *findChild<juce::Slider> (*e.editor, id); }
+
+// A drag on a knob, up from its centre.
+void turn (WindowedPresetEditor& e, const char* id)
+{
+    auto& slider = knob (e, id);
+    const auto centre = slider.getLocalBounds().toFloat().getCentre();
+    e.input->drag (slider, centre, centre - juce::Point<float> { 0.0f, 30.0f });
+}
+
+TEST (PresetModifiedMark, ShowsWhileTheSettingsDifferFromTheDefault)
+{
+    WindowedPresetEditor e;
+    EXPECT_EQ (e.button->getButtonText(), "Default");
+
+    turn (e, ParameterIds::outputGain);
+    ASSERT_NE (getParameter (e.processor, ParameterIds::outputGain), defaultOutputGain());
+    EXPECT_EQ (e.button->getButtonText(), "Default*");
+
+    // A double click sets the knob back to its default: the settings match again.
+    auto& slider = knob (e, ParameterIds::outputGain);
+    e.input->click (slider, slider.getLocalBounds().toFloat().getCentre(), 2);
+    ASSERT_FLOAT_EQ (getParameter (e.processor, ParameterIds::outputGain), defaultOutputGain());
+    EXPECT_EQ (e.button->getButtonText(), "Default");
+
+    // A change from the host reaches the knob, and the mark with it.
+    setParameter (e.processor, ParameterIds::lowMidGain, 3.0f);
+    vantrel::compat::dispatchPendingMessages();
+    EXPECT_EQ (e.button->getButtonText(), "Default*");
+}
+
+TEST (PresetModifiedMark, GoesWhenAPresetIsLoadedOrSaved)
+{
+    juce::File alpha;
+    WindowedPresetEditor e (
+        [&] (PresetEditor& p)
+        {
+            alpha = p.writePreset ("Alpha", 4.5f);
+            p.writeLibrary ({ alpha });
+            p.storeCurrentPath (alpha.getFullPathName());
+        });
+    EXPECT_EQ (e.button->getButtonText(), "Alpha") << "restored with the preset's settings";
+
+    turn (e, ParameterIds::lowMidGain);
+    EXPECT_EQ (e.button->getButtonText(), "Alpha*");
+
+    e.clickButton();
+    e.input->click (*e.menu, e.rowCentre ("Alpha"));
+    EXPECT_EQ (e.button->getButtonText(), "Alpha") << "loaded again";
+
+    turn (e, ParameterIds::lowMidGain);
+    e.clickButton();
+    e.input->click (*e.menu, e.rowCentre ("Default"));
+    EXPECT_EQ (e.button->getButtonText(), "Default");
+
+    turn (e, ParameterIds::lowMidGain);
+    const auto dialog = openSaveDialog (e);
+
+    if (dialog.browser == nullptr)
+        GTEST_SKIP() << "the save dialog is a desktop program here";
+
+    dialog.browser->setFileName ("Beta");
+    dialog.saveButton->onClick();
+    deliverModalDismissals();
+    EXPECT_EQ (e.button->getButtonText(), "Beta");
+}
+
+TEST (PresetModifiedMark, ARestoredProjectWhoseSettingsDifferFromItsPresetShowsTheMark)
+{
+    juce::File alpha;
+    WindowedPresetEditor e (
+        [&] (PresetEditor& p)
+        {
+            alpha = p.writePreset ("Alpha", 4.5f);
+            p.storeCurrentPath (alpha.getFullPathName());
+            setParameter (p.processor, ParameterIds::outputGain, 1.5f);
+        });
+    EXPECT_EQ (e.button->getButtonText(), "Alpha*");
+}
+} // namespace
+
+namespace
+{
+//==============================================================================
+juce::Image paintButton (juce::TextButton& button)
+{
+    juce::Image image (juce::Image::ARGB, button.getWidth(), button.getHeight(), true);
+    juce::Graphics g (image);
+    button.paintEntireComponent (g, false);
+    return image;
+}
+
+bool sameImages (const juce::Image& a, const juce::Image& b)
+{
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+
+    return true;
+}
+
+struct LongNameCase
+{
+    const char* name;
+    const char* presetName;
+    bool modified;
+    const char* shownStart; // how the shown text begins
+    bool elided;
+};
+
+void PrintTo (const LongNameCase& row, std::ostream* os) { printCaseName (row, os); }
+
+class PresetButtonName : public ::testing::TestWithParam<LongNameCase>
+{
+};
+
+TEST_P (PresetButtonName, ALongNameEndsInAnEllipsisInsteadOfShrinking)
+{
+    const auto& c = GetParam();
+    juce::File preset;
+    WindowedPresetEditor e (
+        [&] (PresetEditor& p)
+        {
+            preset = p.writePreset (c.presetName, 4.5f);
+            p.storeCurrentPath (preset.getFullPathName());
+        });
+
+    if (c.modified)
+        turn (e, ParameterIds::lowMidGain);
+
+    const auto text = e.button->getButtonText();
+    ASSERT_EQ (text, juce::String (c.presetName) + (c.modified ? "*" : ""));
+    const auto shown = VantrelLookAndFeel::getShownButtonText (text, e.button->getWidth());
+
+    EXPECT_TRUE (shown.startsWith (c.shownStart)) << shown;
+    EXPECT_EQ (shown.containsChar (0x2026), c.elided) << shown;
+    EXPECT_EQ (shown.endsWithChar ('*'), c.modified) << shown;
+
+    // The button draws exactly that: the same pixels as a button showing it outright.
+    const auto drawn = paintButton (*e.button);
+    e.button->setButtonText (shown);
+    EXPECT_TRUE (sameImages (drawn, paintButton (*e.button)));
+}
+
+INSTANTIATE_TEST_SUITE_P (PresetMenu, PresetButtonName,
+                          ::testing::Values (LongNameCase { "shortName", "Vocal", false, "Vocal", false },
+                                             LongNameCase { "longName", "Evening session lead vocal, second take, warm", false,
+                                                            "Evening session", true },
+                                             LongNameCase { "longNameModified", "Evening session lead vocal, second take, warm",
+                                                            true, "Evening session", true }),
+                          caseName<LongNameCase>);
 } // namespace
