@@ -573,13 +573,20 @@ public:
     // JUCE's LV2 host also when the plug-in is prepared again (it builds a new plug-in instance
     // and a new view for it). Before either, the window events already in and the calls they
     // posted are handled while the embedding still exists, as they would be in an idle host.
+    // Events keep coming for a while after the editor opens (it fits itself to the display), later
+    // on a loaded machine: the loop turns for a tenth of a second, each turn delivering what the
+    // previous one posted.
     void settleEditorWindows() const
     {
         if (editor == nullptr)
             return;
 
-        flushAsyncCalls();
-        pumpMessages (20);
+        for (int turn = 0; turn < 10; ++turn)
+        {
+            flushAsyncCalls();
+            pumpMessages (10);
+        }
+
         flushAsyncCalls();
     }
 
