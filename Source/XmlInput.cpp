@@ -1,6 +1,7 @@
 #include "XmlInput.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -145,6 +146,191 @@ bool hasProcessingInstructionBeyondTheDeclaration (const juce::String& text)
     return rest.contains ("<?");
 }
 
+// Whether the elements nest no deeper than the limit, found in one pass over the markup without
+// recursion. The framework parses, copies and destroys a document one call per level, so a document
+// some thousands of levels deep overflows the stack before anything could be counted afterwards.
+//
+// The pass reads the markup the framework's parser reads the same way: the declaration, comments,
+// character data, start tags with quoted attributes, end tags and text. Anything else is refused, for
+// past it the parser's idea of the nesting could differ from the count here: a space after "<", say,
+// or a "<" in an attribute value. The plug-in writes none of them. Only the root element counts, as
+// the parser ignores what follows it. A document that breaks off is left to the parser to refuse.
+class NestingCheck
+{
+public:
+    explicit NestingCheck (const juce::String& text)
+        : p (text.toRawUTF8())
+    {
+    }
+
+    bool nestsWithinTheLimit()
+    {
+        skipSpace();
+
+        // The declaration; other instructions are refused before.
+        if (startsWith ("<?xml") && ! skipPast ("?>"))
+            return true;
+
+        for (;;)
+        {
+            if (depth == 0)
+                skipSpace();
+
+            if (*p == 0)
+                return true;
+
+            if (*p != '<')
+            {
+                // Text outside the root is no document.
+                if (depth == 0)
+                    return false;
+
+                while (*p != 0 && *p != '<')
+                    ++p;
+            }
+            else if (startsWith ("<!--"))
+            {
+                if (! skipPast ("-->"))
+                    return true;
+            }
+            else if (depth > 0 && startsWith ("<![CDATA["))
+            {
+                if (! skipPast ("]]>"))
+                    return true;
+            }
+            else if (const auto outcome = startsWith ("</") ? readEndTag() : readStartTag(); outcome != Outcome::carryOn)
+            {
+                return outcome == Outcome::fits;
+            }
+        }
+    }
+
+private:
+    enum class Outcome
+    {
+        carryOn,
+        fits,
+        refused
+    };
+
+    static bool isSpace (char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+    // ASCII only, whatever the locale: the parser reads a longer name than these where one goes on.
+    static bool isNameStart (char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':'; }
+    static bool isNameCharacter (char c) noexcept { return isNameStart (c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
+    bool startsWith (const char* prefix) const noexcept { return std::strncmp (p, prefix, std::strlen (prefix)) == 0; }
+
+    void skipSpace() noexcept
+    {
+        while (isSpace (*p))
+            ++p;
+    }
+
+    bool skipName() noexcept
+    {
+        if (! isNameStart (*p))
+            return false;
+
+        while (isNameCharacter (*p))
+            ++p;
+
+        return true;
+    }
+
+    // Moves past the terminator; false when the text ends first.
+    bool skipPast (const char* terminator) noexcept
+    {
+        const auto* found = std::strstr (p, terminator);
+
+        if (found == nullptr)
+            return false;
+
+        p = found + std::strlen (terminator);
+        return true;
+    }
+
+    Outcome readEndTag() noexcept
+    {
+        p += 2;
+
+        if (depth == 0 || ! skipName())
+            return Outcome::refused;
+
+        skipSpace();
+
+        if (*p != '>')
+            return *p == 0 ? Outcome::fits : Outcome::refused;
+
+        ++p;
+        return --depth == 0 ? Outcome::fits : Outcome::carryOn;
+    }
+
+    Outcome readStartTag() noexcept
+    {
+        ++p;
+
+        if (! skipName())
+            return Outcome::refused;
+
+        for (;;)
+        {
+            skipSpace();
+
+            if (*p == 0)
+                return Outcome::fits;
+
+            if (startsWith ("/>"))
+            {
+                p += 2;
+                return depth == 0 ? Outcome::fits : Outcome::carryOn;
+            }
+
+            if (*p == '>')
+            {
+                ++p;
+                return ++depth > maximumNestingDepth ? Outcome::refused : Outcome::carryOn;
+            }
+
+            if (const auto outcome = readAttribute(); outcome != Outcome::carryOn)
+                return outcome;
+        }
+    }
+
+    Outcome readAttribute() noexcept
+    {
+        if (! skipName())
+            return Outcome::refused;
+
+        skipSpace();
+
+        if (*p != '=')
+            return *p == 0 ? Outcome::fits : Outcome::refused;
+
+        ++p;
+        skipSpace();
+        const auto quote = *p;
+
+        if (quote != '"' && quote != '\'')
+            return quote == 0 ? Outcome::fits : Outcome::refused;
+
+        for (++p; *p != quote; ++p)
+        {
+            if (*p == 0)
+                return Outcome::fits;
+
+            if (*p == '<')
+                return Outcome::refused;
+        }
+
+        ++p;
+        return Outcome::carryOn;
+    }
+
+    const char* p;
+    int depth = 0;
+};
+
 // The text of the bytes, or nothing when they are not well-formed UTF-8.
 std::optional<juce::String> decodeText (const void* data, size_t size)
 {
@@ -176,10 +362,13 @@ constexpr juce::uint32 stateXmlMagic = 0x21324356;
 
 std::unique_ptr<juce::XmlElement> parseXmlBytes (const void* data, size_t size, bool outerElementOnly)
 {
+    if (size > maximumDocumentSize)
+        return nullptr;
+
     const auto text = decodeText (data, size);
 
     if (! text.has_value() || hasControlCharacters (*text) || hasMalformedReference (*text) || hasDocumentTypeDeclaration (*text)
-        || hasProcessingInstructionBeyondTheDeclaration (*text))
+        || hasProcessingInstructionBeyondTheDeclaration (*text) || ! NestingCheck (*text).nestsWithinTheLimit())
         return nullptr;
 
     juce::XmlDocument document (*text);

@@ -1,5 +1,6 @@
 #include "ParameterIds.h"
 #include "TestHelpers.h"
+#include "XmlInput.h"
 #include "presets/PresetContainer.h"
 #include "presets/PresetFile.h"
 
@@ -312,4 +313,30 @@ TEST (PresetFile, AValueThatIsNotAFiniteNumberLeavesItsParameterAtTheDefault)
 
     EXPECT_FLOAT_EQ (getParameter (processor, ParameterIds::outputGain), 0.0f);
     EXPECT_FLOAT_EQ (getParameter (processor, ParameterIds::airGain), 3.0f);
+}
+
+TEST (PresetFile, ADocumentNestedTooDeeplyIsNotAPreset)
+{
+    // The framework's recursive parser would overflow the stack on it, in either form of file.
+    ScratchFolder scratch;
+    const auto text = plainXmlPreset ({ { ParameterIds::outputGain, -7.5f } })
+                          .replace ("</PARAMETERS>", nestedElements (30000) + "</PARAMETERS>");
+
+    for (const auto container : { false, true })
+    {
+        SCOPED_TRACE (container ? "in a container" : "as plain XML");
+        const auto file = scratch.file (container ? "Deep.v" : "DeepOld.v");
+        const auto bytes = container ? containerOf (text) : juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+
+        runOnSmallStack (
+            [&file, container]
+            {
+                EXPECT_EQ (readPresetFile (file, stateType).error,
+                           container ? PresetReadError::damagedContainer : PresetReadError::notXml);
+
+                // A container is known by its header alone; a plain document by its root.
+                EXPECT_EQ (isDeletablePresetFile (file), container);
+            });
+    }
 }

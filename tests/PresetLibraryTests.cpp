@@ -173,6 +173,9 @@ TEST (PresetLibrary, AnUnusableLibraryFileLeavesOnlyTheDefault)
           { f.libraryFile().replaceWithText ("<DUNMARLE_PRESET_LIBRARY>" + libraryLine ("A", preset)); },
           1 },
         { "Empty", [] (Fixture& f, const juce::File&) { f.libraryFile().create(); }, 1 },
+        // The framework's recursive parser would overflow the stack each time the window opens.
+        { "NestedTooDeeply",
+          [] (Fixture& f, const juce::File& preset) { f.writeLibrary (libraryLine ("A", preset) + nestedElements (30000)); }, 1 },
         { "Folder", [] (Fixture& f, const juce::File&) { f.libraryFile().createDirectory(); }, 1 },
     };
 
@@ -181,7 +184,8 @@ TEST (PresetLibrary, AnUnusableLibraryFileLeavesOnlyTheDefault)
         SCOPED_TRACE (c.name);
         Fixture f;
         c.writeLibrary (f, f.writePreset ("A.v", -1.0f));
-        EXPECT_EQ (static_cast<int> (f.openLibrary()->getPresetEntries().size()), c.expectedEntries);
+        runOnSmallStack ([&f, &c]
+                         { EXPECT_EQ (static_cast<int> (f.openLibrary()->getPresetEntries().size()), c.expectedEntries); });
     }
 }
 

@@ -759,6 +759,34 @@ TEST (RendererCommandLine, FailsWithOneLineAndAnExitCode)
     }
 }
 
+TEST (RendererCommandLine, RefusesAPresetNestedTooDeeply)
+{
+    // The framework's recursive parser would end the run in a crash.
+    ScratchFolder scratch;
+    writeAudio (scratch.file ("in.wav"), makeSine (2, 4800, 48000.0), 48000.0);
+    const auto text = testing_helpers::plainXmlPreset ({ { ParameterIds::outputGain, -12.0f } })
+                          .replace ("</PARAMETERS>", testing_helpers::nestedElements (30000) + "</PARAMETERS>");
+    const auto plain = juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
+
+    for (const auto container : { false, true })
+    {
+        SCOPED_TRACE (container ? "in a container" : "as plain XML");
+        const auto bytes = container ? vantrel::presets::createPresetContainer (plain) : plain;
+        const auto preset = scratch.file ("deep.v");
+        ASSERT_TRUE (preset.replaceWithData (bytes.getData(), bytes.getSize()));
+
+        const auto outcome = runRenderer ({ "--preset", preset.getFullPathName(), scratch.file ("in.wav").getFullPathName(),
+                                            scratch.file ("out.wav").getFullPathName() });
+        const auto message = outcome.output.trimEnd();
+
+        EXPECT_EQ (outcome.exitCode, 1);
+        EXPECT_TRUE (message.startsWith ("vantrel-render: ")) << message;
+        EXPECT_TRUE (message.contains (container ? "deep.v' is damaged" : "deep.v' is not a preset file")) << message;
+        EXPECT_FALSE (message.containsAnyOf ("\r\n")) << message;
+        EXPECT_EQ (scratch.fileNames(), juce::StringArray ("deep.v", "in.wav"));
+    }
+}
+
 TEST (RendererCommandLine, WritesAPresetWithoutRendering)
 {
     ScratchFolder scratch;

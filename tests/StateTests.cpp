@@ -1,5 +1,6 @@
 #include "ParameterIds.h"
 #include "TestHelpers.h"
+#include "XmlInput.h"
 
 using namespace testing_helpers;
 
@@ -199,4 +200,26 @@ TEST (State, TwoChildrenForOneParameterSaveAsTheOneThatApplied)
 
     restore (processor, saved);
     EXPECT_EQ (frequency->getValue(), restoredValue);
+}
+
+TEST (State, ADocumentTooDeepOrTooLargeIsIgnoredWhateverTheThreadsStack)
+{
+    // Parsed, either would overflow a host thread's stack or hold it up; the project's settings
+    // stay as they are.
+    const juce::String setting = "<PARAM id=\"outputGain\" value=\"-3\"/>";
+
+    const std::pair<const char*, juce::String> documents[] = {
+        { "NestedTooDeeply", "<PARAMETERS>" + setting + nestedElements (30000) + "</PARAMETERS>" },
+        { "LargerThanTheLimit", "<PARAMETERS"
+                                    + juce::String::repeatedString (" ", static_cast<int> (vantrel::maximumDocumentSize)) + ">"
+                                    + setting + "</PARAMETERS>" },
+    };
+
+    for (const auto& [name, document] : documents)
+    {
+        VantrelSAudioProcessor processor;
+        setParameter (processor, ParameterIds::outputGain, 6.0f);
+        runOnSmallStack ([&processor, &document] { restore (processor, rawBlob (document.toRawUTF8())); });
+        EXPECT_FLOAT_EQ (getParameter (processor, ParameterIds::outputGain), 6.0f) << name;
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -96,6 +97,41 @@ inline juce::String plainXmlPreset (std::initializer_list<PresetValue> values, c
         text << "    <PARAM id=\"" << value.id << "\" value=\"" << juce::String (value.value) << "\"/>\n";
 
     return text + "  </" + stateTag + ">\n</" + rootTag + ">\n";
+}
+
+// Elements nested `depth` levels deep: "<a><a>...</a></a>".
+inline juce::String nestedElements (int depth)
+{
+    juce::MemoryOutputStream text;
+
+    for (int i = 0; i < depth; ++i)
+        text << "<a>";
+
+    for (int i = 0; i < depth; ++i)
+        text << "</a>";
+
+    return text.toString();
+}
+
+// Runs `work` on a thread whose stack is as small as some hosts give theirs, and waits for it.
+inline void runOnSmallStack (std::function<void()> work, size_t stackBytes = 512 * 1024)
+{
+    struct Worker : juce::Thread
+    {
+        Worker (std::function<void()> w, size_t bytes)
+            : juce::Thread ("small stack", bytes)
+            , job (std::move (w))
+        {
+        }
+
+        void run() override { job(); }
+
+        std::function<void()> job;
+    };
+
+    Worker worker (std::move (work), stackBytes);
+    ASSERT_TRUE (worker.startThread());
+    worker.waitForThreadToExit (-1);
 }
 
 inline juce::RangedAudioParameter& parameter (VantrelSAudioProcessor& processor, const char* id)
