@@ -1,5 +1,6 @@
 #include "PresetLibrary.h"
 
+#include "ParameterState.h"
 #include "PluginProcessor.h"
 #include "XmlInput.h"
 
@@ -9,8 +10,6 @@ namespace vantrel::presets
 {
 namespace
 {
-constexpr const char* currentPresetNameProperty = "currentPresetName";
-constexpr const char* currentPresetPathProperty = "currentPresetPath";
 constexpr const char* entryNameAttribute = "name";
 constexpr const char* entryPathAttribute = "path";
 constexpr size_t libraryWriteBufferSize = 16384;
