@@ -1,9 +1,18 @@
 #include "XmlInput.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <optional>
+#include <system_error>
+
+#if ! JUCE_WINDOWS
+    #include <fcntl.h>
+    #include <sys/stat.h>
+    #include <unistd.h>
+#endif
 
 namespace vantrel
 {
@@ -393,5 +402,109 @@ std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInByte
 
     const auto available = static_cast<juce::uint32> (sizeInBytes - 8);
     return parseXmlBytes (juce::addBytesToPointer (data, 8), juce::jmin (textLength, available));
+}
+
+OutsideFileError readOutsideFile (const juce::File& file, juce::MemoryBlock& bytes)
+{
+    bytes.reset();
+    const auto path = file.getFullPathName();
+
+    if (path.isEmpty())
+        return OutsideFileError::missing;
+
+    // First by name, so that what is not a regular file is never opened at all.
+    std::error_code error;
+    const auto status = std::filesystem::status (std::filesystem::path (path.toStdString()), error);
+
+    if (status.type() == std::filesystem::file_type::not_found)
+        return OutsideFileError::missing;
+
+    if (error)
+        return OutsideFileError::unreadable;
+
+    if (status.type() == std::filesystem::file_type::directory)
+        return OutsideFileError::isFolder;
+
+    if (status.type() != std::filesystem::file_type::regular)
+        return OutsideFileError::notRegular;
+
+#if JUCE_WINDOWS
+    juce::FileInputStream stream (file);
+
+    if (! stream.openedOk())
+        return OutsideFileError::unreadable;
+
+    if (stream.getTotalLength() > static_cast<juce::int64> (maximumDocumentSize))
+        return OutsideFileError::tooLarge;
+
+    const auto read = stream.readIntoMemoryBlock (bytes, static_cast<juce::int64> (maximumDocumentSize) + 1);
+
+    if (read > maximumDocumentSize)
+    {
+        bytes.reset();
+        return OutsideFileError::tooLarge;
+    }
+
+    return stream.getStatus().wasOk() ? OutsideFileError::none : OutsideFileError::unreadable;
+#else
+    // Opened without blocking: a pipe put in the file's place since would otherwise wait for a
+    // writer for ever. Once open, the file itself is checked again.
+    const auto descriptor = ::open (path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+
+    if (descriptor < 0)
+        return OutsideFileError::unreadable;
+
+    const auto result = [descriptor, &bytes]
+    {
+        struct stat opened
+        {
+        };
+
+        if (::fstat (descriptor, &opened) != 0)
+            return OutsideFileError::unreadable;
+
+        if (S_ISDIR (opened.st_mode))
+            return OutsideFileError::isFolder;
+
+        if (! S_ISREG (opened.st_mode))
+            return OutsideFileError::notRegular;
+
+        if (opened.st_size < 0 || static_cast<unsigned long long> (opened.st_size) > maximumDocumentSize)
+            return OutsideFileError::tooLarge;
+
+        // Read to its end rather than to its stated size: a file that grew since still counts whole.
+        juce::MemoryOutputStream content (static_cast<size_t> (opened.st_size) + 1);
+        char buffer[16384];
+
+        for (;;)
+        {
+            const auto count = ::read (descriptor, buffer, sizeof (buffer));
+
+            if (count == 0)
+                break;
+
+            if (count < 0 && errno == EINTR)
+                continue;
+
+            if (count < 0)
+                return OutsideFileError::unreadable;
+
+            if (content.getDataSize() + static_cast<size_t> (count) > maximumDocumentSize)
+                return OutsideFileError::tooLarge;
+
+            content.write (buffer, static_cast<size_t> (count));
+        }
+
+        bytes = content.getMemoryBlock();
+        return OutsideFileError::none;
+    }();
+
+    ::close (descriptor);
+
+    if (result != OutsideFileError::none)
+        bytes.reset();
+
+    return result;
+#endif
 }
 } // namespace vantrel

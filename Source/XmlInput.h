@@ -40,4 +40,21 @@ std::unique_ptr<juce::XmlElement> parseXmlBytes (const juce::MemoryBlock& bytes,
 // The document in a host state written by juce::AudioProcessor::copyXmlToBinary (a magic number,
 // the text's length, the text), or null.
 std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes);
+
+enum class OutsideFileError
+{
+    none,
+    missing,    // nothing at the path (or an empty path), or a link that leads nowhere
+    isFolder,   // a folder, or a link to one
+    notRegular, // a device, a pipe or a socket, or a link to one: never opened
+    tooLarge,   // more than maximumDocumentSize bytes
+    unreadable, // could not be opened or read whole
+};
+
+// The bytes of an outside file, read as a document from outside is: only a regular file (links are
+// followed to their target) is ever opened, so a device is not read until memory runs out and a
+// named pipe does not block for ever, and a file larger than maximumDocumentSize is refused
+// rather than read. The file is opened without blocking and checked again once open, in case it
+// was replaced in between.
+OutsideFileError readOutsideFile (const juce::File& file, juce::MemoryBlock& bytes);
 } // namespace vantrel

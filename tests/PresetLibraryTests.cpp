@@ -1,5 +1,6 @@
 #include "ParameterIds.h"
 #include "TestHelpers.h"
+#include "XmlInput.h"
 #include "presets/PresetContainer.h"
 #include "presets/PresetLibrary.h"
 
@@ -186,6 +187,78 @@ TEST (PresetLibrary, AnUnusableLibraryFileLeavesOnlyTheDefault)
         c.writeLibrary (f, f.writePreset ("A.v", -1.0f));
         runOnSmallStack ([&f, &c]
                          { EXPECT_EQ (static_cast<int> (f.openLibrary()->getPresetEntries().size()), c.expectedEntries); });
+    }
+}
+
+TEST (PresetLibrary, ReadsOnlyRegularFilesOfAtMostTheDocumentSize)
+{
+    // A device is read until memory runs out and a named pipe blocks the window for ever, as a
+    // preset and as the library file itself.
+    const auto padding = juce::String::repeatedString (" ", static_cast<int> (vantrel::maximumDocumentSize));
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (Fixture&, const juce::File& preset)> prepare;
+        juce::StringArray expectedEntries;
+    };
+
+    const Case cases[] = {
+        { "EntriesForADeviceAndAPipe",
+          [] (Fixture& f, const juce::File& preset)
+          {
+              ASSERT_TRUE (makeNamedPipe (f.file ("Pipe.v")));
+              f.writeLibrary (libraryLine ("Warm", juce::File ("/dev/zero")) + libraryLine ("Pipe", f.file ("Pipe.v"))
+                              + libraryLine ("A", preset));
+          },
+          { "[Default]", "A -> A.v" } },
+        { "LibraryIsAPipe",
+          [] (Fixture& f, const juce::File&)
+          {
+              f.libraryFile().deleteFile();
+              ASSERT_TRUE (makeNamedPipe (f.libraryFile()));
+          },
+          { "[Default]" } },
+        { "LibraryIsADevice",
+          [] (Fixture& f, const juce::File&)
+          { ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (f.libraryFile(), true)); },
+          { "[Default]" } },
+        { "LibraryTooLarge",
+          [padding] (Fixture& f, const juce::File& preset)
+          {
+              f.writeLibrary (libraryLine ("A", preset));
+              f.libraryFile().appendText (padding);
+          },
+          { "[Default]" } },
+        { "LibraryIsALinkToALibrary",
+          [] (Fixture& f, const juce::File& preset)
+          {
+              f.writeLibrary (libraryLine ("A", preset));
+              ASSERT_TRUE (f.libraryFile().moveFileTo (f.file ("Elsewhere.xml")));
+              ASSERT_TRUE (f.file ("Elsewhere.xml").createSymbolicLink (f.libraryFile(), true));
+          },
+          { "[Default]", "A -> A.v" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Fixture f;
+        c.prepare (f, f.writePreset ("A.v", -1.0f));
+        EXPECT_TRUE (finishesWithoutAWriter ({ f.libraryFile(), f.file ("Pipe.v") },
+                                             [&f, &c]
+                                             {
+                                                 const auto library = f.openLibrary();
+                                                 EXPECT_EQ (entriesOf (*library), c.expectedEntries);
+
+                                                 // Nothing is read from a device or a pipe, nor changed.
+                                                 for (const auto& path : { juce::File ("/dev/zero"), f.file ("Pipe.v") })
+                                                 {
+                                                     EXPECT_FALSE (library->loadPreset (path)) << path.getFullPathName();
+                                                     EXPECT_TRUE (allParametersAtDefaults (f.processor));
+                                                     EXPECT_EQ (library->getCurrentPresetFile(), juce::File());
+                                                 }
+                                             }));
     }
 }
 

@@ -5,6 +5,8 @@
 #include "XmlInput.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace vantrel::presets
 {
@@ -13,6 +15,13 @@ namespace
 constexpr const char* entryNameAttribute = "name";
 constexpr const char* entryPathAttribute = "path";
 constexpr size_t libraryWriteBufferSize = 16384;
+
+bool isRegularFileOrLinkToOne (const juce::File& file)
+{
+    std::error_code error;
+    return file.getFullPathName().isNotEmpty()
+           && std::filesystem::is_regular_file (std::filesystem::path (file.getFullPathName().toStdString()), error);
+}
 
 // A relative path would resolve against whatever folder the host happens to run in.
 juce::File fileFromAbsolutePath (const juce::String& path)
@@ -67,8 +76,9 @@ std::vector<PresetEntry> readLibraryEntries (const juce::MemoryBlock& libraryFil
 
         const auto file = fileFromAbsolutePath (child->getStringAttribute (entryPathAttribute));
 
-        // Presets deleted or moved since are dropped, and leave the file at its next rewrite.
-        if (! file.existsAsFile())
+        // Presets deleted or moved since are dropped, and leave the file at its next rewrite; so are
+        // paths that name a device or a pipe, which no preset is read from.
+        if (! isRegularFileOrLinkToOne (file))
             continue;
 
         // A name that is present but empty stays empty: that is what the user saved.
@@ -89,7 +99,7 @@ void PresetLibrary::restore()
     // next rewrite, never here.
     juce::MemoryBlock libraryFileContent;
 
-    if (getLibraryFile().loadFileAsData (libraryFileContent))
+    if (readOutsideFile (getLibraryFile(), libraryFileContent) == OutsideFileError::none)
         for (auto& entry : readLibraryEntries (libraryFileContent))
             presetEntries.push_back (std::move (entry));
 
