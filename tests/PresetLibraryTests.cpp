@@ -4,6 +4,8 @@
 #include "presets/PresetContainer.h"
 #include "presets/PresetLibrary.h"
 
+#include <map>
+
 using namespace vantrel::presets;
 using namespace testing_helpers;
 
@@ -502,6 +504,59 @@ TEST (PresetLibrary, LoadingAppliesThePresetAndRewritesOlderOnes)
         EXPECT_EQ (library->getCurrentPresetFile(), f.file ("Older.v"));
         EXPECT_EQ (library->getPresetEntries().size(), 4u);
         EXPECT_TRUE (contentOf (f.libraryFile()) == libraryBefore);
+    }
+}
+
+TEST (PresetLibrary, RewritingAnOlderPresetNeverReplacesAnotherFile)
+{
+    // The container goes beside the older file under its name with ".v"; when anything is there
+    // already (a newer preset, a file planted beside a planted older one, a link), the next free
+    // numbered name is taken instead.
+    struct Case
+    {
+        const char* name;
+        juce::StringArray taken;
+        const char* expectedFile;
+    };
+
+    const Case cases[] = {
+        { "NothingThere", {}, "Vocal.v" },
+        { "NewerPreset", { "Vocal.v" }, "Vocal 2.v" },
+        { "TwoTaken", { "Vocal.v", "Vocal 2.v" }, "Vocal 3.v" },
+        { "LinkLeadingNowhere", { "->Vocal.v" }, "Vocal 2.v" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Fixture f;
+        std::map<juce::String, juce::MemoryBlock> before;
+
+        for (const auto& taken : c.taken)
+        {
+            if (taken.startsWith ("->"))
+            {
+                ASSERT_TRUE (f.file ("Nowhere.v").createSymbolicLink (f.file (taken.substring (2)), true));
+                continue;
+            }
+
+            f.writePreset (taken, -2.0f);
+            before[taken] = contentOf (f.file (taken));
+        }
+
+        const auto library = f.openLibrary();
+        ASSERT_TRUE (library->loadPreset (f.writeLegacyPreset ("Vocal.xml", -9.0f)));
+
+        EXPECT_FLOAT_EQ (getParameter (f.processor, ParameterIds::outputGain), -9.0f);
+        EXPECT_EQ (library->getCurrentPresetFile(), f.file (c.expectedFile));
+        EXPECT_EQ (f.stateProperty ("currentPresetPath"), f.file (c.expectedFile).getFullPathName());
+        EXPECT_TRUE (hasPresetContainerShape (contentOf (f.file (c.expectedFile))));
+
+        for (const auto& [name, content] : before)
+            EXPECT_TRUE (contentOf (f.file (name)) == content) << name << " was replaced";
+
+        // A link is never followed to write through it.
+        EXPECT_FALSE (f.file ("Nowhere.v").exists());
     }
 }
 
