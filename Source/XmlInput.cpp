@@ -1,8 +1,18 @@
 #include "XmlInput.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <limits>
 #include <optional>
+#include <system_error>
+
+#if ! JUCE_WINDOWS
+    #include <fcntl.h>
+    #include <sys/stat.h>
+    #include <unistd.h>
+#endif
 
 namespace vantrel
 {
@@ -145,6 +155,191 @@ bool hasProcessingInstructionBeyondTheDeclaration (const juce::String& text)
     return rest.contains ("<?");
 }
 
+// Whether the elements nest no deeper than the limit, found in one pass over the markup without
+// recursion. The framework parses, copies and destroys a document one call per level, so a document
+// some thousands of levels deep overflows the stack before anything could be counted afterwards.
+//
+// The pass reads the markup the framework's parser reads the same way: the declaration, comments,
+// character data, start tags with quoted attributes, end tags and text. Anything else is refused, for
+// past it the parser's idea of the nesting could differ from the count here: a space after "<", say,
+// or a "<" in an attribute value. The plug-in writes none of them. Only the root element counts, as
+// the parser ignores what follows it. A document that breaks off is left to the parser to refuse.
+class NestingCheck
+{
+public:
+    explicit NestingCheck (const juce::String& text)
+        : p (text.toRawUTF8())
+    {
+    }
+
+    bool nestsWithinTheLimit()
+    {
+        skipSpace();
+
+        // The declaration; other instructions are refused before.
+        if (startsWith ("<?xml") && ! skipPast ("?>"))
+            return true;
+
+        for (;;)
+        {
+            if (depth == 0)
+                skipSpace();
+
+            if (*p == 0)
+                return true;
+
+            if (*p != '<')
+            {
+                // Text outside the root is no document.
+                if (depth == 0)
+                    return false;
+
+                while (*p != 0 && *p != '<')
+                    ++p;
+            }
+            else if (startsWith ("<!--"))
+            {
+                if (! skipPast ("-->"))
+                    return true;
+            }
+            else if (depth > 0 && startsWith ("<![CDATA["))
+            {
+                if (! skipPast ("]]>"))
+                    return true;
+            }
+            else if (const auto outcome = startsWith ("</") ? readEndTag() : readStartTag(); outcome != Outcome::carryOn)
+            {
+                return outcome == Outcome::fits;
+            }
+        }
+    }
+
+private:
+    enum class Outcome
+    {
+        carryOn,
+        fits,
+        refused
+    };
+
+    static bool isSpace (char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+    // ASCII only, whatever the locale: the parser reads a longer name than these where one goes on.
+    static bool isNameStart (char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':'; }
+    static bool isNameCharacter (char c) noexcept { return isNameStart (c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
+    bool startsWith (const char* prefix) const noexcept { return std::strncmp (p, prefix, std::strlen (prefix)) == 0; }
+
+    void skipSpace() noexcept
+    {
+        while (isSpace (*p))
+            ++p;
+    }
+
+    bool skipName() noexcept
+    {
+        if (! isNameStart (*p))
+            return false;
+
+        while (isNameCharacter (*p))
+            ++p;
+
+        return true;
+    }
+
+    // Moves past the terminator; false when the text ends first.
+    bool skipPast (const char* terminator) noexcept
+    {
+        const auto* found = std::strstr (p, terminator);
+
+        if (found == nullptr)
+            return false;
+
+        p = found + std::strlen (terminator);
+        return true;
+    }
+
+    Outcome readEndTag() noexcept
+    {
+        p += 2;
+
+        if (depth == 0 || ! skipName())
+            return Outcome::refused;
+
+        skipSpace();
+
+        if (*p != '>')
+            return *p == 0 ? Outcome::fits : Outcome::refused;
+
+        ++p;
+        return --depth == 0 ? Outcome::fits : Outcome::carryOn;
+    }
+
+    Outcome readStartTag() noexcept
+    {
+        ++p;
+
+        if (! skipName())
+            return Outcome::refused;
+
+        for (;;)
+        {
+            skipSpace();
+
+            if (*p == 0)
+                return Outcome::fits;
+
+            if (startsWith ("/>"))
+            {
+                p += 2;
+                return depth == 0 ? Outcome::fits : Outcome::carryOn;
+            }
+
+            if (*p == '>')
+            {
+                ++p;
+                return ++depth > maximumNestingDepth ? Outcome::refused : Outcome::carryOn;
+            }
+
+            if (const auto outcome = readAttribute(); outcome != Outcome::carryOn)
+                return outcome;
+        }
+    }
+
+    Outcome readAttribute() noexcept
+    {
+        if (! skipName())
+            return Outcome::refused;
+
+        skipSpace();
+
+        if (*p != '=')
+            return *p == 0 ? Outcome::fits : Outcome::refused;
+
+        ++p;
+        skipSpace();
+        const auto quote = *p;
+
+        if (quote != '"' && quote != '\'')
+            return quote == 0 ? Outcome::fits : Outcome::refused;
+
+        for (++p; *p != quote; ++p)
+        {
+            if (*p == 0)
+                return Outcome::fits;
+
+            if (*p == '<')
+                return Outcome::refused;
+        }
+
+        ++p;
+        return Outcome::carryOn;
+    }
+
+    const char* p;
+    int depth = 0;
+};
+
 // The text of the bytes, or nothing when they are not well-formed UTF-8.
 std::optional<juce::String> decodeText (const void* data, size_t size)
 {
@@ -176,10 +371,13 @@ constexpr juce::uint32 stateXmlMagic = 0x21324356;
 
 std::unique_ptr<juce::XmlElement> parseXmlBytes (const void* data, size_t size, bool outerElementOnly)
 {
+    if (size > maximumDocumentSize)
+        return nullptr;
+
     const auto text = decodeText (data, size);
 
     if (! text.has_value() || hasControlCharacters (*text) || hasMalformedReference (*text) || hasDocumentTypeDeclaration (*text)
-        || hasProcessingInstructionBeyondTheDeclaration (*text))
+        || hasProcessingInstructionBeyondTheDeclaration (*text) || ! NestingCheck (*text).nestsWithinTheLimit())
         return nullptr;
 
     juce::XmlDocument document (*text);
@@ -204,5 +402,109 @@ std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInByte
 
     const auto available = static_cast<juce::uint32> (sizeInBytes - 8);
     return parseXmlBytes (juce::addBytesToPointer (data, 8), juce::jmin (textLength, available));
+}
+
+OutsideFileError readOutsideFile (const juce::File& file, juce::MemoryBlock& bytes)
+{
+    bytes.reset();
+    const auto path = file.getFullPathName();
+
+    if (path.isEmpty())
+        return OutsideFileError::missing;
+
+    // First by name, so that what is not a regular file is never opened at all.
+    std::error_code error;
+    const auto status = std::filesystem::status (std::filesystem::path (path.toStdString()), error);
+
+    if (status.type() == std::filesystem::file_type::not_found)
+        return OutsideFileError::missing;
+
+    if (error)
+        return OutsideFileError::unreadable;
+
+    if (status.type() == std::filesystem::file_type::directory)
+        return OutsideFileError::isFolder;
+
+    if (status.type() != std::filesystem::file_type::regular)
+        return OutsideFileError::notRegular;
+
+#if JUCE_WINDOWS
+    juce::FileInputStream stream (file);
+
+    if (! stream.openedOk())
+        return OutsideFileError::unreadable;
+
+    if (stream.getTotalLength() > static_cast<juce::int64> (maximumDocumentSize))
+        return OutsideFileError::tooLarge;
+
+    const auto read = stream.readIntoMemoryBlock (bytes, static_cast<juce::int64> (maximumDocumentSize) + 1);
+
+    if (read > maximumDocumentSize)
+    {
+        bytes.reset();
+        return OutsideFileError::tooLarge;
+    }
+
+    return stream.getStatus().wasOk() ? OutsideFileError::none : OutsideFileError::unreadable;
+#else
+    // Opened without blocking: a pipe put in the file's place since would otherwise wait for a
+    // writer for ever. Once open, the file itself is checked again.
+    const auto descriptor = ::open (path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+
+    if (descriptor < 0)
+        return OutsideFileError::unreadable;
+
+    const auto result = [descriptor, &bytes]
+    {
+        struct stat opened
+        {
+        };
+
+        if (::fstat (descriptor, &opened) != 0)
+            return OutsideFileError::unreadable;
+
+        if (S_ISDIR (opened.st_mode))
+            return OutsideFileError::isFolder;
+
+        if (! S_ISREG (opened.st_mode))
+            return OutsideFileError::notRegular;
+
+        if (opened.st_size < 0 || static_cast<unsigned long long> (opened.st_size) > maximumDocumentSize)
+            return OutsideFileError::tooLarge;
+
+        // Read to its end rather than to its stated size: a file that grew since still counts whole.
+        juce::MemoryOutputStream content (static_cast<size_t> (opened.st_size) + 1);
+        char buffer[16384];
+
+        for (;;)
+        {
+            const auto count = ::read (descriptor, buffer, sizeof (buffer));
+
+            if (count == 0)
+                break;
+
+            if (count < 0 && errno == EINTR)
+                continue;
+
+            if (count < 0)
+                return OutsideFileError::unreadable;
+
+            if (content.getDataSize() + static_cast<size_t> (count) > maximumDocumentSize)
+                return OutsideFileError::tooLarge;
+
+            content.write (buffer, static_cast<size_t> (count));
+        }
+
+        bytes = content.getMemoryBlock();
+        return OutsideFileError::none;
+    }();
+
+    ::close (descriptor);
+
+    if (result != OutsideFileError::none)
+        bytes.reset();
+
+    return result;
+#endif
 }
 } // namespace vantrel

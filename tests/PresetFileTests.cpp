@@ -1,5 +1,6 @@
 #include "ParameterIds.h"
 #include "TestHelpers.h"
+#include "XmlInput.h"
 #include "presets/PresetContainer.h"
 #include "presets/PresetFile.h"
 
@@ -222,6 +223,51 @@ TEST (PresetFile, ReportsWhatIsNotAPreset)
     EXPECT_EQ (readPresetFile (juce::File(), stateType).error, PresetReadError::missing);
 }
 
+TEST (PresetFile, OnlyARegularFileOfAtMostTheDocumentSizeIsRead)
+{
+    // A device would be read until memory runs out, and a named pipe would block for ever.
+    ScratchFolder scratch;
+    const auto preset = scratch.file ("Real.v");
+    preset.replaceWithText (presetText ("DUNMARLE_PRESET", "VANTREL_S", "PARAMETERS"));
+    ASSERT_TRUE (makeNamedPipe (scratch.file ("Pipe.v")));
+    ASSERT_TRUE (preset.createSymbolicLink (scratch.file ("Link.v"), true));
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (scratch.file ("LinkToDevice.v"), true));
+    ASSERT_TRUE (scratch.file ("Pipe.v").createSymbolicLink (scratch.file ("LinkToPipe.v"), true));
+
+    // A preset that would be valid, were it not padded beyond the largest document read.
+    const auto padding = juce::String::repeatedString (" ", static_cast<int> (vantrel::maximumDocumentSize));
+    scratch.file ("Large.v").replaceWithText (presetText ("DUNMARLE_PRESET", "VANTREL_S", "PARAMETERS") + padding);
+
+    struct Case
+    {
+        juce::File file;
+        PresetReadError expected;
+    };
+
+    const Case cases[] = {
+        { juce::File ("/dev/zero"), PresetReadError::notRegularFile },
+        { scratch.file ("Pipe.v"), PresetReadError::notRegularFile },
+        { scratch.file ("LinkToDevice.v"), PresetReadError::notRegularFile },
+        { scratch.file ("LinkToPipe.v"), PresetReadError::notRegularFile },
+        { scratch.file ("Large.v"), PresetReadError::tooLarge },
+        { scratch.file ("Link.v"), PresetReadError::none },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file.getFullPathName());
+        EXPECT_TRUE (finishesWithoutAWriter ({ scratch.file ("Pipe.v") },
+                                             [&c]
+                                             {
+                                                 const auto read = readPresetFile (c.file, stateType);
+                                                 EXPECT_EQ (read.error, c.expected);
+                                                 EXPECT_EQ (read.succeeded(), c.expected == PresetReadError::none);
+                                                 EXPECT_FALSE (isDeletablePresetFile (c.file));
+                                             }));
+        EXPECT_TRUE (describePresetReadError (c.expected).isNotEmpty() || c.expected == PresetReadError::none);
+    }
+}
+
 TEST (PresetFile, SanitisesNamesForFileSystems)
 {
     struct Case
@@ -312,4 +358,30 @@ TEST (PresetFile, AValueThatIsNotAFiniteNumberLeavesItsParameterAtTheDefault)
 
     EXPECT_FLOAT_EQ (getParameter (processor, ParameterIds::outputGain), 0.0f);
     EXPECT_FLOAT_EQ (getParameter (processor, ParameterIds::airGain), 3.0f);
+}
+
+TEST (PresetFile, ADocumentNestedTooDeeplyIsNotAPreset)
+{
+    // The framework's recursive parser would overflow the stack on it, in either form of file.
+    ScratchFolder scratch;
+    const auto text = plainXmlPreset ({ { ParameterIds::outputGain, -7.5f } })
+                          .replace ("</PARAMETERS>", nestedElements (30000) + "</PARAMETERS>");
+
+    for (const auto container : { false, true })
+    {
+        SCOPED_TRACE (container ? "in a container" : "as plain XML");
+        const auto file = scratch.file (container ? "Deep.v" : "DeepOld.v");
+        const auto bytes = container ? containerOf (text) : juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+
+        runOnSmallStack (
+            [&file, container]
+            {
+                EXPECT_EQ (readPresetFile (file, stateType).error,
+                           container ? PresetReadError::damagedContainer : PresetReadError::notXml);
+
+                // A container is known by its header alone; a plain document by its root.
+                EXPECT_EQ (isDeletablePresetFile (file), container);
+            });
+    }
 }

@@ -1,7 +1,10 @@
 #include "ParameterIds.h"
 #include "TestHelpers.h"
+#include "XmlInput.h"
 #include "presets/PresetContainer.h"
 #include "presets/PresetLibrary.h"
+
+#include <map>
 
 using namespace vantrel::presets;
 using namespace testing_helpers;
@@ -173,6 +176,9 @@ TEST (PresetLibrary, AnUnusableLibraryFileLeavesOnlyTheDefault)
           { f.libraryFile().replaceWithText ("<DUNMARLE_PRESET_LIBRARY>" + libraryLine ("A", preset)); },
           1 },
         { "Empty", [] (Fixture& f, const juce::File&) { f.libraryFile().create(); }, 1 },
+        // The framework's recursive parser would overflow the stack each time the window opens.
+        { "NestedTooDeeply",
+          [] (Fixture& f, const juce::File& preset) { f.writeLibrary (libraryLine ("A", preset) + nestedElements (30000)); }, 1 },
         { "Folder", [] (Fixture& f, const juce::File&) { f.libraryFile().createDirectory(); }, 1 },
     };
 
@@ -181,7 +187,80 @@ TEST (PresetLibrary, AnUnusableLibraryFileLeavesOnlyTheDefault)
         SCOPED_TRACE (c.name);
         Fixture f;
         c.writeLibrary (f, f.writePreset ("A.v", -1.0f));
-        EXPECT_EQ (static_cast<int> (f.openLibrary()->getPresetEntries().size()), c.expectedEntries);
+        runOnSmallStack ([&f, &c]
+                         { EXPECT_EQ (static_cast<int> (f.openLibrary()->getPresetEntries().size()), c.expectedEntries); });
+    }
+}
+
+TEST (PresetLibrary, ReadsOnlyRegularFilesOfAtMostTheDocumentSize)
+{
+    // A device is read until memory runs out and a named pipe blocks the window for ever, as a
+    // preset and as the library file itself.
+    const auto padding = juce::String::repeatedString (" ", static_cast<int> (vantrel::maximumDocumentSize));
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (Fixture&, const juce::File& preset)> prepare;
+        juce::StringArray expectedEntries;
+    };
+
+    const Case cases[] = {
+        { "EntriesForADeviceAndAPipe",
+          [] (Fixture& f, const juce::File& preset)
+          {
+              ASSERT_TRUE (makeNamedPipe (f.file ("Pipe.v")));
+              f.writeLibrary (libraryLine ("Warm", juce::File ("/dev/zero")) + libraryLine ("Pipe", f.file ("Pipe.v"))
+                              + libraryLine ("A", preset));
+          },
+          { "[Default]", "A -> A.v" } },
+        { "LibraryIsAPipe",
+          [] (Fixture& f, const juce::File&)
+          {
+              f.libraryFile().deleteFile();
+              ASSERT_TRUE (makeNamedPipe (f.libraryFile()));
+          },
+          { "[Default]" } },
+        { "LibraryIsADevice",
+          [] (Fixture& f, const juce::File&)
+          { ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (f.libraryFile(), true)); },
+          { "[Default]" } },
+        { "LibraryTooLarge",
+          [padding] (Fixture& f, const juce::File& preset)
+          {
+              f.writeLibrary (libraryLine ("A", preset));
+              f.libraryFile().appendText (padding);
+          },
+          { "[Default]" } },
+        { "LibraryIsALinkToALibrary",
+          [] (Fixture& f, const juce::File& preset)
+          {
+              f.writeLibrary (libraryLine ("A", preset));
+              ASSERT_TRUE (f.libraryFile().moveFileTo (f.file ("Elsewhere.xml")));
+              ASSERT_TRUE (f.file ("Elsewhere.xml").createSymbolicLink (f.libraryFile(), true));
+          },
+          { "[Default]", "A -> A.v" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Fixture f;
+        c.prepare (f, f.writePreset ("A.v", -1.0f));
+        EXPECT_TRUE (finishesWithoutAWriter ({ f.libraryFile(), f.file ("Pipe.v") },
+                                             [&f, &c]
+                                             {
+                                                 const auto library = f.openLibrary();
+                                                 EXPECT_EQ (entriesOf (*library), c.expectedEntries);
+
+                                                 // Nothing is read from a device or a pipe, nor changed.
+                                                 for (const auto& path : { juce::File ("/dev/zero"), f.file ("Pipe.v") })
+                                                 {
+                                                     EXPECT_FALSE (library->loadPreset (path)) << path.getFullPathName();
+                                                     EXPECT_TRUE (allParametersAtDefaults (f.processor));
+                                                     EXPECT_EQ (library->getCurrentPresetFile(), juce::File());
+                                                 }
+                                             }));
     }
 }
 
@@ -425,6 +504,59 @@ TEST (PresetLibrary, LoadingAppliesThePresetAndRewritesOlderOnes)
         EXPECT_EQ (library->getCurrentPresetFile(), f.file ("Older.v"));
         EXPECT_EQ (library->getPresetEntries().size(), 4u);
         EXPECT_TRUE (contentOf (f.libraryFile()) == libraryBefore);
+    }
+}
+
+TEST (PresetLibrary, RewritingAnOlderPresetNeverReplacesAnotherFile)
+{
+    // The container goes beside the older file under its name with ".v"; when anything is there
+    // already (a newer preset, a file planted beside a planted older one, a link), the next free
+    // numbered name is taken instead.
+    struct Case
+    {
+        const char* name;
+        juce::StringArray taken;
+        const char* expectedFile;
+    };
+
+    const Case cases[] = {
+        { "NothingThere", {}, "Vocal.v" },
+        { "NewerPreset", { "Vocal.v" }, "Vocal 2.v" },
+        { "TwoTaken", { "Vocal.v", "Vocal 2.v" }, "Vocal 3.v" },
+        { "LinkLeadingNowhere", { "->Vocal.v" }, "Vocal 2.v" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Fixture f;
+        std::map<juce::String, juce::MemoryBlock> before;
+
+        for (const auto& taken : c.taken)
+        {
+            if (taken.startsWith ("->"))
+            {
+                ASSERT_TRUE (f.file ("Nowhere.v").createSymbolicLink (f.file (taken.substring (2)), true));
+                continue;
+            }
+
+            f.writePreset (taken, -2.0f);
+            before[taken] = contentOf (f.file (taken));
+        }
+
+        const auto library = f.openLibrary();
+        ASSERT_TRUE (library->loadPreset (f.writeLegacyPreset ("Vocal.xml", -9.0f)));
+
+        EXPECT_FLOAT_EQ (getParameter (f.processor, ParameterIds::outputGain), -9.0f);
+        EXPECT_EQ (library->getCurrentPresetFile(), f.file (c.expectedFile));
+        EXPECT_EQ (f.stateProperty ("currentPresetPath"), f.file (c.expectedFile).getFullPathName());
+        EXPECT_TRUE (hasPresetContainerShape (contentOf (f.file (c.expectedFile))));
+
+        for (const auto& [name, content] : before)
+            EXPECT_TRUE (contentOf (f.file (name)) == content) << name << " was replaced";
+
+        // A link is never followed to write through it.
+        EXPECT_FALSE (f.file ("Nowhere.v").exists());
     }
 }
 

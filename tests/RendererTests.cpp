@@ -3,6 +3,7 @@
 #include "PluginProcessor.h"
 #include "Renderer.h"
 #include "TestHelpers.h"
+#include "XmlInput.h"
 #include "presets/PresetContainer.h"
 #include "presets/PresetFile.h"
 
@@ -763,6 +764,77 @@ TEST (RendererCommandLine, FailsWithOneLineAndAnExitCode)
         EXPECT_TRUE (message.contains (c.expectedMessage)) << message;
         EXPECT_FALSE (message.containsAnyOf ("\r\n")) << message;
         EXPECT_EQ (scratch.fileNames(), juce::StringArray ("in.wav"));
+    }
+}
+
+TEST (RendererCommandLine, RefusesAPresetNestedTooDeeply)
+{
+    // The framework's recursive parser would end the run in a crash.
+    ScratchFolder scratch;
+    writeAudio (scratch.file ("in.wav"), makeSine (2, 4800, 48000.0), 48000.0);
+    const auto text = testing_helpers::plainXmlPreset ({ { ParameterIds::outputGain, -12.0f } })
+                          .replace ("</PARAMETERS>", testing_helpers::nestedElements (30000) + "</PARAMETERS>");
+    const auto plain = juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
+
+    for (const auto container : { false, true })
+    {
+        SCOPED_TRACE (container ? "in a container" : "as plain XML");
+        const auto bytes = container ? vantrel::presets::createPresetContainer (plain) : plain;
+        const auto preset = scratch.file ("deep.v");
+        ASSERT_TRUE (preset.replaceWithData (bytes.getData(), bytes.getSize()));
+
+        const auto outcome = runRenderer ({ "--preset", preset.getFullPathName(), scratch.file ("in.wav").getFullPathName(),
+                                            scratch.file ("out.wav").getFullPathName() });
+        const auto message = outcome.output.trimEnd();
+
+        EXPECT_EQ (outcome.exitCode, 1);
+        EXPECT_TRUE (message.startsWith ("vantrel-render: ")) << message;
+        EXPECT_TRUE (message.contains (container ? "deep.v' is damaged" : "deep.v' is not a preset file")) << message;
+        EXPECT_FALSE (message.containsAnyOf ("\r\n")) << message;
+        EXPECT_EQ (scratch.fileNames(), juce::StringArray ("deep.v", "in.wav"));
+    }
+}
+
+TEST (RendererCommandLine, ReadsAPresetOnlyFromARegularFileOfAtMostTheDocumentSize)
+{
+    // A device would be read until memory runs out, and a named pipe would block the run for ever.
+    ScratchFolder scratch;
+    writeAudio (scratch.file ("in.wav"), makeSine (2, 4800, 48000.0), 48000.0);
+    ASSERT_TRUE (testing_helpers::makeNamedPipe (scratch.file ("pipe.v")));
+    const auto padding = juce::String::repeatedString (" ", static_cast<int> (vantrel::maximumDocumentSize));
+    scratch.file ("large.v").replaceWithText (testing_helpers::plainXmlPreset ({ { ParameterIds::outputGain, -12.0f } })
+                                              + padding);
+
+    struct Case
+    {
+        juce::File preset;
+        const char* expectedMessage;
+    };
+
+    const Case cases[] = {
+        { juce::File ("/dev/zero"), "zero' is a device, a pipe or a socket" },
+        { scratch.file ("pipe.v"), "pipe.v' is a device, a pipe or a socket" },
+        { scratch.file ("large.v"), "large.v' is too large to be a preset file" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.preset.getFullPathName());
+        ProcessOutcome outcome;
+        EXPECT_TRUE (testing_helpers::finishesWithoutAWriter (
+            { scratch.file ("pipe.v") },
+            [&]
+            {
+                outcome = runRenderer ({ "--preset", c.preset.getFullPathName(), scratch.file ("in.wav").getFullPathName(),
+                                         scratch.file ("out.wav").getFullPathName() });
+            }));
+        const auto message = outcome.output.trimEnd();
+
+        EXPECT_EQ (outcome.exitCode, 1);
+        EXPECT_TRUE (message.startsWith ("vantrel-render: ")) << message;
+        EXPECT_TRUE (message.contains (c.expectedMessage)) << message;
+        EXPECT_FALSE (message.containsAnyOf ("\r\n")) << message;
+        EXPECT_EQ (scratch.fileNames(), juce::StringArray ("in.wav", "large.v", "pipe.v"));
     }
 }
 

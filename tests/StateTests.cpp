@@ -1,5 +1,9 @@
 #include "ParameterIds.h"
+#include "ParameterState.h"
 #include "TestHelpers.h"
+#include "XmlInput.h"
+
+#include <ctime>
 
 using namespace testing_helpers;
 
@@ -199,4 +203,151 @@ TEST (State, TwoChildrenForOneParameterSaveAsTheOneThatApplied)
 
     restore (processor, saved);
     EXPECT_EQ (frequency->getValue(), restoredValue);
+}
+
+TEST (State, ADocumentTooDeepOrTooLargeIsIgnoredWhateverTheThreadsStack)
+{
+    // Parsed, either would overflow a host thread's stack or hold it up; the project's settings
+    // stay as they are.
+    const juce::String setting = "<PARAM id=\"outputGain\" value=\"-3\"/>";
+
+    const std::pair<const char*, juce::String> documents[] = {
+        { "NestedTooDeeply", "<PARAMETERS>" + setting + nestedElements (30000) + "</PARAMETERS>" },
+        { "LargerThanTheLimit", "<PARAMETERS"
+                                    + juce::String::repeatedString (" ", static_cast<int> (vantrel::maximumDocumentSize)) + ">"
+                                    + setting + "</PARAMETERS>" },
+    };
+
+    for (const auto& [name, document] : documents)
+    {
+        VantrelSAudioProcessor processor;
+        setParameter (processor, ParameterIds::outputGain, 6.0f);
+        runOnSmallStack ([&processor, &document] { restore (processor, rawBlob (document.toRawUTF8())); });
+        EXPECT_FLOAT_EQ (getParameter (processor, ParameterIds::outputGain), 6.0f) << name;
+    }
+}
+
+TEST (State, KeepsOnlyTheAttributesThePluginKnows)
+{
+    // The framework builds a saved state's attributes one search at a time: fifty thousand unknown
+    // ones on a parameter took a host's save a quarter of a minute, and every save carried them on.
+    juce::MemoryOutputStream unknown;
+
+    for (int i = 0; i < 50000; ++i)
+        unknown << " a" << i << "=\"0\"";
+
+    const auto document = "<PARAMETERS currentPresetName=\"Kept\" colour=\"red\"><PARAM id=\"outputGain\" value=\"-3\""
+                          + unknown.toString() + "/></PARAMETERS>";
+    ASSERT_LT (static_cast<size_t> (document.getNumBytesAsUTF8()), vantrel::maximumDocumentSize);
+
+    VantrelSAudioProcessor processor;
+    restore (processor, rawBlob (document.toRawUTF8()));
+    EXPECT_FLOAT_EQ (getParameter (processor, ParameterIds::outputGain), -3.0f);
+
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    const auto savedXml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), static_cast<int> (saved.getSize()));
+    ASSERT_NE (savedXml, nullptr);
+
+    const auto attributesOf = [] (const juce::XmlElement& element)
+    {
+        juce::StringArray names;
+
+        for (int i = 0; i < element.getNumAttributes(); ++i)
+            names.add (element.getAttributeName (i));
+
+        return names.joinIntoString (" ");
+    };
+
+    EXPECT_EQ (attributesOf (*savedXml), juce::String ("currentPresetName"));
+    EXPECT_EQ (savedXml->getStringAttribute ("currentPresetName"), juce::String ("Kept"));
+
+    for (const auto* child : savedXml->getChildIterator())
+        EXPECT_TRUE (attributesOf (*child) == "id value" || attributesOf (*child) == "id")
+            << child->getStringAttribute ("id") << " has " << attributesOf (*child).length() << " characters of attributes";
+}
+
+TEST (State, CleaningUpAStateTakesTimeInProportionToItsSize)
+{
+    // Compared at two sizes, in the processor time of this process, rather than against a clock:
+    // eight times the size takes about eight times as long when the work grows linearly, and about
+    // sixty-four times when it grows with the square, as it once did.
+    const auto parseTree = [] (const juce::String& text) { return juce::ValueTree::fromXml (*juce::parseXML (text)); };
+
+    struct Case
+    {
+        const char* name;
+        std::function<juce::ValueTree (int size)> make;
+    };
+
+    const Case cases[] = {
+        { "DistinctParameters",
+          [] (int size)
+          {
+              juce::ValueTree state ("PARAMETERS");
+
+              for (int i = 0; i < size; ++i)
+                  state.appendChild (juce::ValueTree ("PARAM", { { "id", "p" + juce::String (i) }, { "value", 0 } }), nullptr);
+
+              return state;
+          } },
+        { "EachParameterTwice",
+          [] (int size)
+          {
+              juce::ValueTree state ("PARAMETERS");
+
+              for (int i = 0; i < size; ++i)
+                  state.appendChild (juce::ValueTree ("PARAM", { { "id", "p" + juce::String (i % (size / 2)) }, { "value", i } }),
+                                     nullptr);
+
+              return state;
+          } },
+        { "DistinctAttributes",
+          [parseTree] (int size)
+          {
+              juce::MemoryOutputStream text;
+              text << "<PARAMETERS><PARAM id=\"outputGain\" value=\"1\"";
+
+              for (int i = 0; i < size; ++i)
+                  text << " a" << i << "=\"0\"";
+
+              text << "/></PARAMETERS>";
+              return parseTree (text.toString());
+          } },
+        { "OneAttributeRepeated",
+          [parseTree] (int size)
+          {
+              juce::MemoryOutputStream text;
+              text << "<PARAMETERS";
+
+              for (int i = 0; i < size; ++i)
+                  text << " currentPresetName=\"" << i << "\"";
+
+              text << "/>";
+              return parseTree (text.toString());
+          } },
+    };
+
+    const auto processorSeconds = [] (const std::function<juce::ValueTree (int)>& make, int size)
+    {
+        auto fastest = std::numeric_limits<double>::max();
+
+        for (int run = 0; run < 3; ++run)
+        {
+            auto state = make (size);
+            const auto start = std::clock();
+            vantrel::sanitiseParameterState (state);
+            fastest = std::min (fastest, static_cast<double> (std::clock() - start) / CLOCKS_PER_SEC);
+        }
+
+        return fastest;
+    };
+
+    constexpr int smaller = 12500, larger = 100000;
+
+    for (const auto& c : cases)
+    {
+        const auto ratio = processorSeconds (c.make, larger) / std::max (processorSeconds (c.make, smaller), 1.0e-5);
+        EXPECT_LT (ratio, 24.0) << c.name << ": " << larger / smaller << " times the size took " << ratio << " times as long";
+    }
 }

@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <random>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace testing_helpers
 {
@@ -96,6 +102,41 @@ inline juce::String plainXmlPreset (std::initializer_list<PresetValue> values, c
         text << "    <PARAM id=\"" << value.id << "\" value=\"" << juce::String (value.value) << "\"/>\n";
 
     return text + "  </" + stateTag + ">\n</" + rootTag + ">\n";
+}
+
+// Elements nested `depth` levels deep: "<a><a>...</a></a>".
+inline juce::String nestedElements (int depth)
+{
+    juce::MemoryOutputStream text;
+
+    for (int i = 0; i < depth; ++i)
+        text << "<a>";
+
+    for (int i = 0; i < depth; ++i)
+        text << "</a>";
+
+    return text.toString();
+}
+
+// Runs `work` on a thread whose stack is as small as some hosts give theirs, and waits for it.
+inline void runOnSmallStack (std::function<void()> work, size_t stackBytes = 512 * 1024)
+{
+    struct Worker : juce::Thread
+    {
+        Worker (std::function<void()> w, size_t bytes)
+            : juce::Thread ("small stack", bytes)
+            , job (std::move (w))
+        {
+        }
+
+        void run() override { job(); }
+
+        std::function<void()> job;
+    };
+
+    Worker worker (std::move (work), stackBytes);
+    ASSERT_TRUE (worker.startThread());
+    worker.waitForThreadToExit (-1);
 }
 
 inline juce::RangedAudioParameter& parameter (VantrelSAudioProcessor& processor, const char* id)
@@ -195,5 +236,34 @@ bool buffersEqual (const juce::AudioBuffer<SampleType>& a, const juce::AudioBuff
                 return false;
 
     return true;
+}
+
+// A named pipe at `file` that nothing writes to: opening it for reading the ordinary way waits for
+// a writer for ever.
+inline bool makeNamedPipe (const juce::File& file) { return ::mkfifo (file.getFullPathName().toRawUTF8(), 0600) == 0; }
+
+// Runs `work` on a thread and waits for it a generous while. Work that is still blocked then on
+// one of the named pipes `pipes` (opening or reading it) is released by a writer that opens and
+// closes each pipe, so that a fault fails the test instead of hanging it. True when the work
+// finished in time.
+inline bool finishesWithoutAWriter (const juce::Array<juce::File>& pipes, std::function<void()> work)
+{
+    juce::WaitableEvent done (true);
+    std::thread worker (
+        [&work, &done]
+        {
+            work();
+            done.signal();
+        });
+
+    const auto finished = done.wait (20000);
+
+    while (! done.wait (100))
+        for (const auto& pipe : pipes)
+            if (const auto writer = ::open (pipe.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK); writer >= 0)
+                ::close (writer);
+
+    worker.join();
+    return finished;
 }
 } // namespace testing_helpers

@@ -1,3 +1,4 @@
+#include "TestHelpers.h"
 #include "XmlInput.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,10 @@
 #include <cstring>
 #include <string>
 
+using testing_helpers::nestedElements;
+using testing_helpers::runOnSmallStack;
+using vantrel::maximumDocumentSize;
+using vantrel::maximumNestingDepth;
 using vantrel::parseXmlBytes;
 using vantrel::readStateXml;
 
@@ -105,4 +110,86 @@ TEST (XmlInput, ReadsHostStatesAsTheFrameworkWritesThem)
         EXPECT_EQ (readStateXml (c.bytes.data(), static_cast<int> (c.bytes.size())) != nullptr, c.reads) << c.name;
 
     EXPECT_EQ (readStateXml (nullptr, 0), nullptr);
+}
+
+// The framework parses, copies and destroys a document recursively, one call per level: a document
+// nested some thousands of levels deep overflows the stack of a host's thread, and the plug-in must
+// refuse it before the framework sees it.
+TEST (XmlInput, RefusesNestingDeeperThanTheLimit)
+{
+    const auto repeated = [] (const std::string& text, int times)
+    {
+        std::string result;
+
+        for (int i = 0; i < times; ++i)
+            result += text;
+
+        return result;
+    };
+
+    const auto nested = [] (int depth) { return nestedElements (depth).toStdString(); };
+    const auto deepest = maximumNestingDepth;
+
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        bool parses;
+    };
+
+    const Case cases[] = {
+        { "AtTheLimit", nested (deepest), true },
+        { "OneLevelBeyond", nested (deepest + 1), false },
+        { "ThirtyThousandLevels", nested (30000), false },
+        { "DeepInsideAPreset", "<DUNMARLE_PRESET><PARAMETERS>" + nested (30000) + "</PARAMETERS></DUNMARLE_PRESET>", false },
+        { "DeepAfterADeclarationAndComment", "<?xml version=\"1.0\"?>\n<!-- c -->\n" + nested (deepest + 1), false },
+        { "DeepButCutShort", repeated ("<a>", 30000), false },
+        { "DeepWithAttributes", repeated ("<a b=\"1\" c='>'>", deepest + 1) + repeated ("</a>", deepest + 1), false },
+        // Siblings do not nest, however many there are, nor does markup that is not an element.
+        { "WideAtTheLimit", "<a>" + repeated ("<b x=\"/>\"/>", 20000) + nested (deepest - 1) + "</a>", true },
+        { "TagsInsideAttributeValuesAndText", "<a x=\"&lt;b&gt;\" y='>'>" + repeated ("&lt;b&gt;", 100) + " > </a>", true },
+        { "TagsInsideComments", "<a><!--" + repeated ("<b>", 100) + "-->" + nested (deepest - 1) + "</a>", true },
+        { "TagsInsideCharacterData", "<a><![CDATA[" + repeated ("<b>", 100) + "]]>" + nested (deepest - 1) + "</a>", true },
+        // Markup whose nesting the check does not follow is not read either; the plug-in never
+        // writes it.
+        { "SpaceBeforeTheTagName", "<a>< b/></a>", false },
+        { "LessThanInAnAttribute", "<a b=\"<\"/>", false },
+        { "CloseTagWithoutAnOpenOne", "</a><a/>", false },
+        { "TextBeforeTheRoot", "text<a/>", false },
+    };
+
+    // A host may restore a project on a thread with a small stack.
+    runOnSmallStack (
+        [&cases]
+        {
+            for (const auto& c : cases)
+            {
+                EXPECT_EQ (parseXmlBytes (c.bytes.data(), c.bytes.size()) != nullptr, c.parses) << c.name;
+                EXPECT_EQ (parseXmlBytes (c.bytes.data(), c.bytes.size(), true) != nullptr, c.parses) << c.name;
+            }
+        });
+
+    // The framework reads only the root up to its end; what follows it is not nested in it.
+    EXPECT_NE (parse ("<a/>" + repeated ("<b>", 30000)), nullptr);
+}
+
+TEST (XmlInput, RefusesDocumentsLargerThanTheLimit)
+{
+    // Padded with spaces inside the root's start tag, so that only the size differs.
+    const auto document = [] (size_t size)
+    {
+        std::string text = "<A b=\"1\"/>";
+        text.insert (2, size - text.size(), ' ');
+        return text;
+    };
+
+    EXPECT_NE (parse (document (maximumDocumentSize)), nullptr);
+    EXPECT_EQ (parse (document (maximumDocumentSize + 1)), nullptr);
+
+    // A host state counts its text, not the header around it.
+    for (const auto size : { maximumDocumentSize, maximumDocumentSize + 1 })
+    {
+        const auto state = stateBytes (document (size), static_cast<juce::uint32> (size));
+        EXPECT_EQ (readStateXml (state.data(), static_cast<int> (state.size())) != nullptr, size <= maximumDocumentSize) << size;
+    }
 }

@@ -13,10 +13,6 @@ namespace
 {
 constexpr size_t presetWriteBufferSize = 8192;
 
-// Only the content sniff of isDeletablePresetFile is limited: a preset is a few kilobytes, and a
-// large foreign file is not read whole just to be refused.
-constexpr juce::int64 largestFileToSniff = 1 << 20;
-
 bool hasTag (const juce::XmlElement& element, const juce::String& tag)
 {
     // XmlElement::hasTagName asserts on a match that differs in letter case; such tags are
@@ -34,12 +30,10 @@ bool isRegularFileItself (const juce::File& file)
 
 bool startsLikePreset (const juce::File& file)
 {
-    if (file.getSize() > largestFileToSniff)
-        return false;
-
+    // Read as every preset is: a large foreign file is not read whole just to be refused.
     juce::MemoryBlock bytes;
 
-    if (! file.loadFileAsData (bytes))
+    if (readOutsideFile (file, bytes) != OutsideFileError::none)
         return false;
 
     if (hasPresetContainerShape (bytes))
@@ -129,18 +123,26 @@ bool replaceFileContent (const juce::File& target, size_t bufferSize, const juce
 //==============================================================================
 PresetReadResult readPresetFile (const juce::File& file, const juce::Identifier& stateType)
 {
-    if (file.getFullPathName().isEmpty() || ! file.exists())
-        return PresetReadResult { {}, nullptr, false, PresetReadError::missing };
-
-    if (file.isDirectory())
-        return PresetReadResult { {}, nullptr, false, PresetReadError::isFolder };
-
+    const auto refused = [] (PresetReadError error) { return PresetReadResult { {}, nullptr, false, error }; };
     juce::MemoryBlock bytes;
 
-    if (! file.loadFileAsData (bytes))
-        return PresetReadResult { {}, nullptr, false, PresetReadError::unreadable };
+    switch (readOutsideFile (file, bytes))
+    {
+        case OutsideFileError::none:
+            return readPresetData (bytes, stateType);
+        case OutsideFileError::missing:
+            return refused (PresetReadError::missing);
+        case OutsideFileError::isFolder:
+            return refused (PresetReadError::isFolder);
+        case OutsideFileError::notRegular:
+            return refused (PresetReadError::notRegularFile);
+        case OutsideFileError::tooLarge:
+            return refused (PresetReadError::tooLarge);
+        case OutsideFileError::unreadable:
+            break;
+    }
 
-    return readPresetData (bytes, stateType);
+    return refused (PresetReadError::unreadable);
 }
 
 PresetReadResult readPresetData (const juce::MemoryBlock& bytes, const juce::Identifier& stateType)
@@ -201,6 +203,10 @@ juce::String describePresetReadError (PresetReadError error)
             return "does not exist";
         case PresetReadError::isFolder:
             return "is a folder, not a preset file";
+        case PresetReadError::notRegularFile:
+            return "is a device, a pipe or a socket, not a preset file";
+        case PresetReadError::tooLarge:
+            return "is too large to be a preset file";
         case PresetReadError::unreadable:
             return "cannot be read";
         case PresetReadError::damagedContainer:

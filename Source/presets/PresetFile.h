@@ -52,6 +52,8 @@ enum class PresetReadError
     none,
     missing,          // no such file (or an empty path)
     isFolder,         // the path names a folder
+    notRegularFile,   // a device, a pipe or a socket (or a link to one), which is never opened
+    tooLarge,         // larger than any preset (vantrel::maximumDocumentSize)
     unreadable,       // the file could not be read whole, nor parsed
     damagedContainer, // a container that does not verify and is not text either
     notXml,           // neither a container nor an XML document
@@ -70,7 +72,8 @@ struct PresetReadResult
     bool succeeded() const noexcept { return state != nullptr; }
 };
 
-// Reads a preset in the container form, or else as a plain XML document (the older form). The
+// Reads a preset in the container form, or else as a plain XML document (the older form), from a
+// regular file only (links are followed) of at most vantrel::maximumDocumentSize bytes. The
 // root tag and the state child's tag are compared without regard to letter case, the "plugin"
 // attribute exactly; the "name" attribute is not read.
 PresetReadResult readPresetFile (const juce::File& file, const juce::Identifier& stateType);

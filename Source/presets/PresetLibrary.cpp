@@ -1,19 +1,60 @@
 #include "PresetLibrary.h"
 
+#include "ParameterState.h"
 #include "PluginProcessor.h"
 #include "XmlInput.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace vantrel::presets
 {
 namespace
 {
-constexpr const char* currentPresetNameProperty = "currentPresetName";
-constexpr const char* currentPresetPathProperty = "currentPresetPath";
 constexpr const char* entryNameAttribute = "name";
 constexpr const char* entryPathAttribute = "path";
 constexpr size_t libraryWriteBufferSize = 16384;
+
+bool isRegularFileOrLinkToOne (const juce::File& file)
+{
+    std::error_code error;
+    return file.getFullPathName().isNotEmpty()
+           && std::filesystem::is_regular_file (std::filesystem::path (file.getFullPathName().toStdString()), error);
+}
+
+// Anything at all at the path, a link that leads nowhere included; a path that cannot be looked at
+// counts as taken.
+bool isTaken (const juce::File& file)
+{
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status (std::filesystem::path (file.getFullPathName().toStdString()), error);
+    return status.type() != std::filesystem::file_type::not_found;
+}
+
+// Where an older plain-XML preset is rewritten as a container: in place when it is a ".v" file;
+// otherwise beside it, as its name with ".v", or when that is taken by any other file, as the
+// first free one of "<name> 2.v", "<name> 3.v", ... so that no other preset is ever replaced. None
+// (an empty file, which is never written) when even the numbered names are all taken.
+juce::File containerFileFor (const juce::File& legacy)
+{
+    if (legacy.hasFileExtension (presetFileExtension))
+        return legacy;
+
+    const auto folder = legacy.getParentDirectory();
+    const auto name = legacy.getFileNameWithoutExtension();
+    auto candidate = folder.getChildFile (name + presetFileExtension);
+
+    for (int number = 2; isTaken (candidate); ++number)
+    {
+        if (number > 1000)
+            return {};
+
+        candidate = folder.getChildFile (name + " " + juce::String (number) + presetFileExtension);
+    }
+
+    return candidate;
+}
 
 // A relative path would resolve against whatever folder the host happens to run in.
 juce::File fileFromAbsolutePath (const juce::String& path)
@@ -68,8 +109,9 @@ std::vector<PresetEntry> readLibraryEntries (const juce::MemoryBlock& libraryFil
 
         const auto file = fileFromAbsolutePath (child->getStringAttribute (entryPathAttribute));
 
-        // Presets deleted or moved since are dropped, and leave the file at its next rewrite.
-        if (! file.existsAsFile())
+        // Presets deleted or moved since are dropped, and leave the file at its next rewrite; so are
+        // paths that name a device or a pipe, which no preset is read from.
+        if (! isRegularFileOrLinkToOne (file))
             continue;
 
         // A name that is present but empty stays empty: that is what the user saved.
@@ -90,7 +132,7 @@ void PresetLibrary::restore()
     // next rewrite, never here.
     juce::MemoryBlock libraryFileContent;
 
-    if (getLibraryFile().loadFileAsData (libraryFileContent))
+    if (readOutsideFile (getLibraryFile(), libraryFileContent) == OutsideFileError::none)
         for (auto& entry : readLibraryEntries (libraryFileContent))
             presetEntries.push_back (std::move (entry));
 
@@ -197,10 +239,10 @@ bool PresetLibrary::loadPreset (const juce::File& file)
     if (! containsFile (file))
         appendEntry (file);
 
-    // An older plain-XML preset is rewritten as a container at once (beside it as the same name
-    // with ".v", when it had another extension); that save does the bookkeeping below. When the
-    // rewrite cannot be written, the preset has still been loaded and is recorded as such.
-    if (preset.legacy && savePresetToFile (file, false))
+    // An older plain-XML preset is rewritten as a container at once (beside it under a free name,
+    // when it had another extension: see containerFileFor); that save does the bookkeeping below.
+    // When the rewrite cannot be written, the preset has still been loaded and is recorded as such.
+    if (preset.legacy && savePresetToFile (containerFileFor (file), false))
         return true;
 
     savePresetLibrary();

@@ -201,3 +201,17 @@ TEST_P (HostedPlugin, ReportsLatencyProcessesBypassesAndRestoresState)
 }
 
 INSTANTIATE_TEST_SUITE_P (Bundles, HostedPlugin, ::testing::ValuesIn (bundles), formatName);
+
+TEST (HostedLv2Plugin, IsFoundByItsUriOrNotAtAll)
+{
+    // Beside a folder that holds no bundle of ours, only the other plug-in installed for the user
+    // is found; it must not be loaded in our place.
+    const auto elsewhere = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                               .getNonexistentChildFile ("vantrel-no-bundle-", "")
+                               .getChildFile ("Absent.lv2");
+    juce::String error;
+    const auto plugin = vantrel::host::loadPlugin ("LV2", elsewhere, 48000.0, 512, error);
+
+    EXPECT_EQ (plugin, nullptr);
+    EXPECT_TRUE (error.contains (VANTREL_LV2_URI)) << error;
+}

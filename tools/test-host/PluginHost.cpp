@@ -1,5 +1,9 @@
 #include "PluginHost.h"
 
+#ifndef VANTREL_LV2_URI
+    #error "VANTREL_LV2_URI must name the plug-in's LV2 URI"
+#endif
+
 namespace vantrel::host
 {
 namespace
@@ -34,19 +38,21 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::String& forma
 
     juce::String fileOrIdentifier = bundle.getFullPathName();
 
-    // JUCE's LV2 host knows plug-ins by URI, found by scanning the bundle's folder.
+    // JUCE's LV2 host knows plug-ins by URI. Its search lists every plug-in lilv knows, those
+    // installed on the machine as well as the bundle's, so ours is picked by its own URI.
     if (formatName == "LV2")
     {
         const auto found =
             format->searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), false, false);
 
-        if (found.isEmpty())
+        if (! found.contains (VANTREL_LV2_URI))
         {
-            error = "no LV2 plug-in found beside " + bundle.getFullPathName();
+            error = juce::String ("no LV2 plug-in with the URI ") + VANTREL_LV2_URI + " found beside " + bundle.getFullPathName()
+                    + " (" + juce::String (found.size()) + " others)";
             return nullptr;
         }
 
-        fileOrIdentifier = found[0];
+        fileOrIdentifier = VANTREL_LV2_URI;
     }
 
     juce::OwnedArray<juce::PluginDescription> types;
