@@ -40,44 +40,16 @@ struct ValueBoxEditor
 
     // Types into a knob's value box as a user does: a click on the box opens it with the old text
     // selected, each key replaces or extends it, and Return enters it.
-    //
-    // The tests share one display with other test processes, and a window one of them opens takes
-    // the keyboard focus: the box then closes mid-word and enters what it has, as it should for a
-    // user. Such an attempt is taken back and typed again; a box that never opens, or that stays
-    // open after Return, is a failure.
     void typeInto (const char* id, const juce::String& text) const
     {
         auto& box = valueBox (id);
-        const auto before = parameter (id).getValue();
+        input->clickCentre (box);
+        ASSERT_TRUE (box.isBeingEdited()) << id;
+        ASSERT_TRUE (box.getCurrentTextEditor()->hasKeyboardFocus (false)) << id;
 
-        for (int attempt = 0; attempt < 5; ++attempt)
-        {
-            parameter (id).setValueNotifyingHost (before);
-            input->clickCentre (box);
-            ASSERT_TRUE (box.isBeingEdited()) << id;
-
-            auto focusHeld = box.getCurrentTextEditor()->hasKeyboardFocus (false);
-
-            for (auto c : text)
-            {
-                input->press (juce::KeyPress (static_cast<int> (c), {}, c));
-                focusHeld = focusHeld && box.isBeingEdited();
-            }
-
-            if (! focusHeld)
-            {
-                if (box.isBeingEdited())
-                    box.hideEditor (true);
-
-                continue;
-            }
-
-            input->press (juce::KeyPress (juce::KeyPress::returnKey));
-            ASSERT_FALSE (box.isBeingEdited()) << id;
-            return;
-        }
-
-        FAIL() << id << ": the value box kept losing the keyboard focus";
+        input->type (text);
+        input->press (juce::KeyPress (juce::KeyPress::returnKey));
+        ASSERT_FALSE (box.isBeingEdited()) << id;
     }
 
     mutable VantrelSAudioProcessor processor;
