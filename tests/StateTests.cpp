@@ -218,11 +218,12 @@ TEST (State, ADocumentTooDeepOrTooLargeIsIgnoredWhateverTheThreadsStack)
                                     + setting + "</PARAMETERS>" },
     };
 
-    for (const auto& [name, document] : documents)
+    for (const auto& [name, text] : documents)
     {
         VantrelSAudioProcessor processor;
         setParameter (processor, ParameterIds::outputGain, 6.0f);
-        runOnSmallStack ([&processor, &document] { restore (processor, rawBlob (document.toRawUTF8())); });
+        const auto blob = rawBlob (text.toRawUTF8());
+        runOnSmallStack ([&processor, &blob] { restore (processor, blob); });
         EXPECT_FLOAT_EQ (getParameter (processor, ParameterIds::outputGain), 6.0f) << name;
     }
 }
