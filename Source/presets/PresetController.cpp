@@ -10,14 +10,28 @@
 #include <cmath>
 #include <unordered_map>
 
+namespace
+{
+std::vector<juce::RangedAudioParameter*> rangedParameters (juce::AudioProcessor& processor)
+{
+    std::vector<juce::RangedAudioParameter*> result;
+
+    for (auto* parameter : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            result.push_back (ranged);
+
+    return result;
+}
+} // namespace
+
 PresetController::PresetController (VantrelSAudioProcessor& processorToUse, const juce::File& presetFolder,
                                     juce::Component& windowToUse, juce::TextButton& button, juce::LookAndFeel& lookAndFeelToUse)
-    : processor (processorToUse)
-    , window (windowToUse)
+    : window (windowToUse)
     , presetButton (button)
     , lookAndFeel (lookAndFeelToUse)
     // Reading the library also restores the preset the host project was last using.
     , library (std::make_unique<vantrel::presets::PresetLibrary> (processorToUse, presetFolder))
+    , parameters (rangedParameters (processorToUse))
 {
     // In the user's own folder the factory presets are written once, the first time it is used;
     // a window tried out on a folder of its own leaves them out.
@@ -150,31 +164,16 @@ bool PresetController::escapePressed()
     return false;
 }
 
-namespace
-{
-std::vector<juce::RangedAudioParameter*> rangedParameters (juce::AudioProcessor& processor)
-{
-    std::vector<juce::RangedAudioParameter*> result;
-
-    for (auto* parameter : processor.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            result.push_back (ranged);
-
-    return result;
-}
-} // namespace
-
 void PresetController::takeSettingsAsPreset()
 {
     presetValues.clear();
 
-    for (auto* parameter : rangedParameters (processor))
+    for (auto* parameter : parameters)
         presetValues.push_back (parameter->getValue());
 }
 
 void PresetController::readPresetSettings()
 {
-    const auto parameters = rangedParameters (processor);
     presetValues.clear();
 
     for (auto* parameter : parameters)
@@ -210,8 +209,6 @@ void PresetController::readPresetSettings()
 
 bool PresetController::settingsDifferFromPreset() const
 {
-    const auto parameters = rangedParameters (processor);
-
     if (parameters.size() != presetValues.size())
         return false;
 

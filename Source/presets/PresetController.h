@@ -11,6 +11,11 @@
 
 class VantrelSAudioProcessor;
 
+namespace juce
+{
+class RangedAudioParameter;
+}
+
 namespace vantrel::presets
 {
 class PresetLibrary;
@@ -114,7 +119,6 @@ private:
     // An answer of the save dialog or a warning that comes now must change nothing.
     bool ignoresAnswers() const noexcept { return closingTransientWindows || tearingDown; }
 
-    VantrelSAudioProcessor& processor;
     juce::Component& window;
     juce::TextButton& presetButton;
     juce::LookAndFeel& lookAndFeel;
@@ -125,7 +129,8 @@ private:
     std::unique_ptr<juce::FileChooser> fileChooser;
     std::vector<std::unique_ptr<juce::AlertWindow>> alertWindows;
     OutsidePressListener outsidePressListener { *this };
-    std::vector<float> presetValues; // normalised, in the processor's parameter order
+    const std::vector<juce::RangedAudioParameter*> parameters; // the processor's, in its order
+    std::vector<float> presetValues;                           // normalised, one per parameter
     std::vector<juce::Component::SafePointer<juce::Slider>> watchedKnobs;
 
     bool closingTransientWindows = false; // only while closeTransientWindows runs
