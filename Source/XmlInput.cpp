@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <system_error>
+#include <unordered_set>
 
 #if ! JUCE_WINDOWS
     #include <fcntl.h>
@@ -155,24 +157,26 @@ bool hasProcessingInstructionBeyondTheDeclaration (const juce::String& text)
     return rest.contains ("<?");
 }
 
-// Whether the elements nest no deeper than the limit, found in one pass over the markup without
-// recursion. The framework parses, copies and destroys a document one call per level, so a document
-// some thousands of levels deep overflows the stack before anything could be counted afterwards.
+// Whether the elements nest no deeper than the limit and use no more distinct names than the limit,
+// found in one pass over the markup without recursion. The framework parses, copies and destroys a
+// document one call per level, so a document some thousands of levels deep overflows the stack
+// before anything could be counted afterwards; and it pools every tag and attribute name in a
+// sorted array, so that a document's names cost time quadratic in how many differ.
 //
 // The pass reads the markup the framework's parser reads the same way: the declaration, comments,
 // character data, start tags with quoted attributes, end tags and text. Anything else is refused, for
 // past it the parser's idea of the nesting could differ from the count here: a space after "<", say,
 // or a "<" in an attribute value. The plug-in writes none of them. Only the root element counts, as
 // the parser ignores what follows it. A document that breaks off is left to the parser to refuse.
-class NestingCheck
+class MarkupCheck
 {
 public:
-    explicit NestingCheck (const juce::String& text)
+    explicit MarkupCheck (const juce::String& text)
         : p (text.toRawUTF8())
     {
     }
 
-    bool nestsWithinTheLimit()
+    bool isWithinTheLimits()
     {
         skipSpace();
 
@@ -247,6 +251,18 @@ private:
         return true;
     }
 
+    // Moves past a name, as skipName does, and counts it; false as well when one name too many differs.
+    bool readName()
+    {
+        const auto* start = p;
+
+        if (! skipName())
+            return false;
+
+        names.emplace (start, static_cast<size_t> (p - start));
+        return names.size() <= maximumDistinctNames;
+    }
+
     // Moves past the terminator; false when the text ends first.
     bool skipPast (const char* terminator) noexcept
     {
@@ -275,11 +291,11 @@ private:
         return --depth == 0 ? Outcome::fits : Outcome::carryOn;
     }
 
-    Outcome readStartTag() noexcept
+    Outcome readStartTag()
     {
         ++p;
 
-        if (! skipName())
+        if (! readName())
             return Outcome::refused;
 
         for (;;)
@@ -306,9 +322,9 @@ private:
         }
     }
 
-    Outcome readAttribute() noexcept
+    Outcome readAttribute()
     {
-        if (! skipName())
+        if (! readName())
             return Outcome::refused;
 
         skipSpace();
@@ -338,6 +354,7 @@ private:
 
     const char* p;
     int depth = 0;
+    std::unordered_set<std::string_view> names; // views into the text
 };
 
 // The text of the bytes, or nothing when they are not well-formed UTF-8.
@@ -377,7 +394,7 @@ std::unique_ptr<juce::XmlElement> parseXmlBytes (const void* data, size_t size, 
     const auto text = decodeText (data, size);
 
     if (! text.has_value() || hasControlCharacters (*text) || hasMalformedReference (*text) || hasDocumentTypeDeclaration (*text)
-        || hasProcessingInstructionBeyondTheDeclaration (*text) || ! NestingCheck (*text).nestsWithinTheLimit())
+        || hasProcessingInstructionBeyondTheDeclaration (*text) || ! MarkupCheck (*text).isWithinTheLimits())
         return nullptr;
 
     juce::XmlDocument document (*text);

@@ -12,6 +12,10 @@
 //    a deep one overflows the stack of the thread reading it (a host's may be small). The nesting is
 //    counted without recursion, over markup the plug-in itself writes: a start tag with a space
 //    after its "<", or a "<" inside an attribute value, is refused rather than counted;
+//  - the tags and attributes use at most maximumDistinctNames different names: the framework keeps
+//    every such name in one global sorted pool, into which each new name is inserted, so a document
+//    with tens of thousands of distinct names takes many seconds to read (and the pool never
+//    shrinks);
 //  - the text must be well-formed UTF-8 (or UTF-16 with a byte-order mark); the framework's UTF-8
 //    reader trusts every lead byte and would read past the end of a malformed string;
 //  - control characters other than tab, line feed and carriage return are refused, as XML has
@@ -30,6 +34,9 @@ inline constexpr size_t maximumDocumentSize = size_t (1) << 20;
 
 // The deepest nesting of elements read. The plug-in's own documents are three levels deep.
 inline constexpr int maximumNestingDepth = 64;
+
+// The most different tag and attribute names a document may use. The plug-in's own use fewer than ten.
+inline constexpr size_t maximumDistinctNames = 256;
 
 // The document in a file's bytes, or null (see above). The bytes are read as a file is read: a
 // UTF-16 or UTF-8 byte-order mark is honoured, and the text ends at the first zero. With

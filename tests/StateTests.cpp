@@ -232,14 +232,30 @@ TEST (State, KeepsOnlyTheAttributesThePluginKnows)
 {
     // The framework builds a saved state's attributes one search at a time: fifty thousand unknown
     // ones on a parameter took a host's save a quarter of a minute, and every save carried them on.
-    juce::MemoryOutputStream unknown;
+    // So many different names are refused as the state is read (the framework's name pool alone
+    // makes reading them slow); the fewer that pass are dropped as the state is applied.
+    const auto withUnknownAttributes = [] (int count)
+    {
+        juce::MemoryOutputStream unknown;
 
-    for (int i = 0; i < 50000; ++i)
-        unknown << " a" << i << "=\"0\"";
+        for (int i = 0; i < count; ++i)
+            unknown << " a" << i << "=\"0\"";
 
-    const auto document = "<PARAMETERS currentPresetName=\"Kept\" colour=\"red\"><PARAM id=\"outputGain\" value=\"-3\""
-                          + unknown.toString() + "/></PARAMETERS>";
-    ASSERT_LT (static_cast<size_t> (document.getNumBytesAsUTF8()), vantrel::maximumDocumentSize);
+        return "<PARAMETERS currentPresetName=\"Kept\" colour=\"red\"><PARAM id=\"outputGain\" value=\"-3\"" + unknown.toString()
+               + "/></PARAMETERS>";
+    };
+
+    {
+        const auto document = withUnknownAttributes (50000);
+        ASSERT_LT (static_cast<size_t> (document.getNumBytesAsUTF8()), vantrel::maximumDocumentSize);
+
+        VantrelSAudioProcessor processor;
+        setParameter (processor, ParameterIds::outputGain, 4.0f);
+        restore (processor, rawBlob (document.toRawUTF8()));
+        EXPECT_FLOAT_EQ (getParameter (processor, ParameterIds::outputGain), 4.0f);
+    }
+
+    const auto document = withUnknownAttributes (200);
 
     VantrelSAudioProcessor processor;
     restore (processor, rawBlob (document.toRawUTF8()));

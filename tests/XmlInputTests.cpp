@@ -5,6 +5,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 using testing_helpers::nestedElements;
@@ -171,6 +172,51 @@ TEST (XmlInput, RefusesNestingDeeperThanTheLimit)
 
     // The framework reads only the root up to its end; what follows it is not nested in it.
     EXPECT_NE (parse ("<a/>" + repeated ("<b>", 30000)), nullptr);
+}
+
+// The framework keeps every tag and attribute name in one global sorted pool, inserting each new one:
+// a document of tens of thousands of distinct names (well under the size limit) takes seconds to read.
+TEST (XmlInput, RefusesMoreDistinctNamesThanTheLimit)
+{
+    const auto limit = static_cast<int> (vantrel::maximumDistinctNames);
+
+    // `count` names, "n0", "n1", ..., written by `write`.
+    const auto numbered = [] (int count, const std::function<std::string (const std::string&)>& write)
+    {
+        std::string result;
+
+        for (int i = 0; i < count; ++i)
+            result += write ("n" + std::to_string (i));
+
+        return result;
+    };
+
+    const auto attribute = [] (const std::string& name) { return " " + name + "=\"0\""; };
+    const auto element = [] (const std::string& name) { return "<" + name + "/>"; };
+
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        bool parses;
+    };
+
+    // The root's name is one of the names.
+    const Case cases[] = {
+        { "AttributesAtTheLimit", "<a" + numbered (limit - 1, attribute) + "/>", true },
+        { "AttributesBeyondTheLimit", "<a" + numbered (limit, attribute) + "/>", false },
+        { "ElementsBeyondTheLimit", "<a>" + numbered (limit, element) + "</a>", false },
+        { "SpreadOverManyElements",
+          "<a>" + numbered (limit, [&] (const std::string& n) { return "<b" + attribute (n) + "/>"; }) + "</a>", false },
+        { "FortyThousandAttributes", "<a" + numbered (40000, attribute) + "/>", false },
+        // Repeated names count once, however often they occur.
+        { "ManyElementsFewNames",
+          "<a>" + numbered (20000, [] (const std::string& n) { return "<PARAM id=\"" + n + "\" value=\"1\"/>"; }) + "</a>",
+          true },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (parse (c.bytes) != nullptr, c.parses) << c.name;
 }
 
 TEST (XmlInput, RefusesDocumentsLargerThanTheLimit)
