@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ParameterTable.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <algorithm>
@@ -66,6 +68,9 @@ inline juce::ValueTree withFirstOfEachKnownProperty (juce::ValueTree tree, const
 // restores is exactly what it saves again, in time that grows only in proportion to its size:
 //  - the state keeps only its own properties, and a parameter only "id" and "value", each once
 //    (see above);
+//  - only children for the plug-in's own parameters stay. The framework ignores the others but
+//    keeps them in the state, so that every later save would carry them on: a preset of a
+//    megabyte of them would save as a larger one, too large to be read back;
 //  - every parameter has one child. The framework applies each child in turn, so the last sets the
 //    value, but the saved state would keep them all, and restoring it would pass through the
 //    earlier values again and land on the last one rounded once more. Only the last stays;
@@ -89,8 +94,9 @@ inline void sanitiseParameterState (juce::ValueTree& state)
     for (int i = state.getNumChildren(); --i >= 0;)
     {
         const auto child = state.getChild (i);
+        const auto id = child[idProperty].toString();
 
-        if (child.hasProperty (idProperty) && ! seen.insert (child[idProperty].toString()).second)
+        if (findParameter (id.toRawUTF8()) == nullptr || ! seen.insert (id).second)
         {
             changed = true;
             continue;

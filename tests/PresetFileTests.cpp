@@ -385,3 +385,31 @@ TEST (PresetFile, ADocumentNestedTooDeeplyIsNotAPreset)
             });
     }
 }
+
+TEST (PresetFile, ChildrenThatAreNoParameterOfThePluginAreNotSavedAgain)
+{
+    // The framework ignores them but keeps them in the state: a preset padded with them up to the
+    // size limit would save as a larger file, which could not be read back.
+    juce::MemoryOutputStream padding;
+
+    for (int i = 0; padding.getDataSize() < vantrel::maximumDocumentSize - 4096; ++i)
+        padding << "<PARAM id=\"p" << i << "\" value=\"1\"/><PARAM value=\"2\"/>";
+
+    const auto text =
+        plainXmlPreset ({ { ParameterIds::outputGain, -7.5f } }).replace ("</PARAMETERS>", padding.toString() + "</PARAMETERS>");
+    const auto preset = readPresetData (juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()), stateType);
+    ASSERT_TRUE (preset.succeeded());
+
+    VantrelSAudioProcessor processor;
+    ASSERT_TRUE (applyPresetState (processor.parameters, *preset.state));
+    EXPECT_FLOAT_EQ (getParameter (processor, ParameterIds::outputGain), -7.5f);
+
+    const auto saved = createPresetFileData (processor.parameters.copyState(), "Padded");
+    EXPECT_LT (saved.getSize(), 16384u);
+
+    const auto reread = readPresetData (saved, stateType);
+    ASSERT_TRUE (reread.succeeded());
+
+    for (const auto* child : reread.state->getChildIterator())
+        EXPECT_NE (vantrel::findParameter (child->getStringAttribute ("id").toRawUTF8()), nullptr) << child->toString();
+}
