@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 // What every fuzz target shares: JUCE set up once, one processor whose parameters the inputs
 // change, and the rule that no input may leave a parameter outside its range.
@@ -40,4 +41,25 @@ inline void checkParametersInRange (const VantrelSAudioProcessor& p)
 }
 
 inline juce::MemoryBlock bytesOf (const uint8_t* data, size_t size) { return juce::MemoryBlock (data, size); }
+
+// The value of every parameter, in the processor's order.
+inline std::vector<float> parameterValues (const VantrelSAudioProcessor& p)
+{
+    std::vector<float> values;
+
+    for (const auto* parameter : p.getParameters())
+        values.push_back (parameter->getValue());
+
+    return values;
+}
+
+// Every parameter holds the value it had when `before` was taken.
+inline void checkParametersUnchanged (const VantrelSAudioProcessor& p, const std::vector<float>& before, const char* what)
+{
+    const auto& parameters = p.getParameters();
+
+    for (size_t i = 0; i < before.size(); ++i)
+        if (const auto* parameter = parameters[static_cast<int> (i)]; parameter->getValue() != before[i])
+            fail (what, parameter->getName (64));
+}
 } // namespace fuzzing

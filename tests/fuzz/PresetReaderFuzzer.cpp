@@ -44,6 +44,18 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
         applyPresetState (processor.parameters, *preset.state);
         fuzzing::checkParametersInRange (processor);
+
+        // What was applied saves as a preset under the document's name, and that preset reads
+        // back and brings back exactly the same values.
+        const auto values = fuzzing::parameterValues (processor);
+        const auto saved = createPresetFileData (processor.parameters.copyState(), preset.document->getStringAttribute ("name"));
+        const auto reread = readPresetData (saved, processor.parameters.state.getType());
+
+        if (! reread.succeeded())
+            fuzzing::fail ("a saved preset does not read back:", describePresetReadError (reread.error));
+
+        applyPresetState (processor.parameters, *reread.state);
+        fuzzing::checkParametersUnchanged (processor, values, "a saved preset does not bring the value back:");
     }
 
     return 0;
