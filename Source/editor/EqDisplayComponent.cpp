@@ -1,7 +1,6 @@
 #include "editor/EqDisplayComponent.h"
 
 #include "EqBandDefinitions.h"
-#include "JuceCompat.h"
 #include "PluginProcessor.h"
 #include "dsp/Equaliser.h"
 #include "lookandfeel/PainterHelpers.h"
@@ -221,6 +220,16 @@ juce::Point<float> EqDisplayComponent::getHandlePoint (int band) const
     return getBandPoint (static_cast<size_t> (band), getPlotArea());
 }
 
+std::vector<PlotDisplayComponent::LabelRequest> EqDisplayComponent::getLabelRequests() const
+{
+    std::vector<LabelRequest> requests;
+
+    for (size_t i = 0; i < bands.size(); ++i)
+        requests.push_back (labelBeside (getBandPoint (i, getPlotArea()), vantrel::eqBandDefinitions[i].label, false));
+
+    return requests;
+}
+
 //==============================================================================
 void EqDisplayComponent::drawSpectrum (juce::Graphics& g, juce::Rectangle<float> plot, const EqResponseModel& model,
                                        float emphasis) const
@@ -262,8 +271,7 @@ void EqDisplayComponent::drawSpectrum (juce::Graphics& g, juce::Rectangle<float>
 
 void EqDisplayComponent::drawHandles (juce::Graphics& g, juce::Rectangle<float> plot) const
 {
-    const auto labelFont = vantrel::compat::makeFont (
-        vantrel::compat::FontOptions (juce::Font::getDefaultSansSerifFontName(), 10.0f, juce::Font::bold));
+    const auto labels = getHandleLabelBounds();
 
     for (size_t i = 0; i < bands.size(); ++i)
     {
@@ -288,10 +296,7 @@ void EqDisplayComponent::drawHandles (juce::Graphics& g, juce::Rectangle<float> 
         g.drawEllipse (circle (18.0f), 1.0f);
 
         g.setColour (vantrel::textColour);
-        g.setFont (labelFont);
-        g.drawFittedText (vantrel::eqBandDefinitions[i].label,
-                          { juce::roundToInt (centre.x + 7.0f), juce::roundToInt (centre.y - 16.0f), 36, 12 },
-                          juce::Justification::centredLeft, 1);
+        drawHandleLabel (g, vantrel::eqBandDefinitions[i].label, labels[i]);
     }
 }
 

@@ -59,6 +59,7 @@ private:
     int findHandleAt (juce::Point<float>) const override;
     std::array<juce::RangedAudioParameter*, 2> getHandleParameters (int band) const override;
     juce::Point<float> getHandlePoint (int band) const override;
+    std::vector<LabelRequest> getLabelRequests() const override;
     void dragHandleTo (int band, juce::Point<float>) override;
     void paintPlot (juce::Graphics&, juce::Rectangle<float> plotArea, float deviceScale) const override;
 

@@ -1,6 +1,5 @@
 #include "editor/FilterDisplayComponent.h"
 
-#include "JuceCompat.h"
 #include "ParameterIds.h"
 #include "PluginProcessor.h"
 #include "lookandfeel/PainterHelpers.h"
@@ -18,14 +17,14 @@ constexpr float spectrumFloorDb = SharedSpectrumAnalyserModel::floorDb;
 struct NodeStyle
 {
     const char* label;
-    juce::Point<float> labelOffset; // from the node's centre; the low-pass label sits on the left
+    bool labelOnTheLeft; // the low-pass label is written on the left, towards the band it passes
     juce::Colour colour;
 };
 
 const std::array<NodeStyle, 2>& nodeStyles()
 {
-    static const std::array<NodeStyle, 2> styles { { { "HPF", { 7.0f, -16.0f }, juce::Colour (0xFFFF6C60) },
-                                                     { "LPF", { -31.0f, -16.0f }, vantrel::filterAccent } } };
+    static const std::array<NodeStyle, 2> styles { { { "HPF", false, juce::Colour (0xFFFF6C60) },
+                                                     { "LPF", true, vantrel::filterAccent } } };
     return styles;
 }
 
@@ -171,6 +170,19 @@ void FilterDisplayComponent::dragHandleTo (int nodeIndex, juce::Point<float> pos
     node.frequency->setValueNotifyingHost (unmoved ? node.frequency->getValue() : range.convertTo0to1 (frequency));
 }
 
+std::vector<PlotDisplayComponent::LabelRequest> FilterDisplayComponent::getLabelRequests() const
+{
+    std::vector<LabelRequest> requests;
+
+    for (const auto index : { highPassNode, lowPassNode })
+    {
+        const auto& style = nodeStyles()[static_cast<size_t> (index)];
+        requests.push_back (labelBeside (getNodePoint (nodes[static_cast<size_t> (index)]), style.label, style.labelOnTheLeft));
+    }
+
+    return requests;
+}
+
 juce::Point<float> FilterDisplayComponent::getHandlePoint (int nodeIndex) const
 {
     return getNodePoint (nodes[static_cast<size_t> (nodeIndex)]);
@@ -277,7 +289,7 @@ void FilterDisplayComponent::drawFilterCurve (juce::Graphics& g, juce::Rectangle
     g.strokePath (curve, vantrel::painter_helpers::roundedStroke (2.1f));
 }
 
-void FilterDisplayComponent::drawNode (juce::Graphics& g, int index) const
+void FilterDisplayComponent::drawNode (juce::Graphics& g, int index, juce::Rectangle<float> labelPlace) const
 {
     const auto& node = nodes[static_cast<size_t> (index)];
     const auto& style = nodeStyles()[static_cast<size_t> (index)];
@@ -307,12 +319,7 @@ void FilterDisplayComponent::drawNode (juce::Graphics& g, int index) const
     g.drawEllipse (circle (18.0f), 1.0f);
 
     g.setColour (vantrel::textColour.withAlpha (coreAlpha));
-    g.setFont (vantrel::compat::makeFont (
-        vantrel::compat::FontOptions (juce::Font::getDefaultSansSerifFontName(), 10.0f, juce::Font::bold)));
-    g.drawFittedText (
-        style.label,
-        { juce::roundToInt (centre.x + style.labelOffset.x), juce::roundToInt (centre.y + style.labelOffset.y), 36, 12 },
-        juce::Justification::centredLeft, 1);
+    drawHandleLabel (g, style.label, labelPlace);
 }
 
 void FilterDisplayComponent::paintPlot (juce::Graphics& g, juce::Rectangle<float> plot, float deviceScale) const
@@ -321,6 +328,8 @@ void FilterDisplayComponent::paintPlot (juce::Graphics& g, juce::Rectangle<float
     drawRemovedBands (g, plot, deviceScale);
     drawFilterCurve (g, plot);
 
+    const auto labels = getHandleLabelBounds();
+
     for (const auto index : { highPassNode, lowPassNode })
-        drawNode (g, index);
+        drawNode (g, index, labels[static_cast<size_t> (index)]);
 }

@@ -49,6 +49,7 @@ private:
     int findHandleAt (juce::Point<float>) const override;
     std::array<juce::RangedAudioParameter*, 2> getHandleParameters (int node) const override;
     juce::Point<float> getHandlePoint (int node) const override;
+    std::vector<LabelRequest> getLabelRequests() const override;
     void dragHandleTo (int node, juce::Point<float>) override;
     void paintPlot (juce::Graphics&, juce::Rectangle<float> plotArea, float deviceScale) const override;
 
@@ -57,7 +58,7 @@ private:
     void drawSpectrum (juce::Graphics&, juce::Rectangle<float> plotArea) const;
     void drawRemovedBands (juce::Graphics&, juce::Rectangle<float> plotArea, float deviceScale) const;
     void drawFilterCurve (juce::Graphics&, juce::Rectangle<float> plotArea) const;
-    void drawNode (juce::Graphics&, int node) const;
+    void drawNode (juce::Graphics&, int node, juce::Rectangle<float> labelPlace) const;
 
     std::array<FilterNodeParameters, 2> nodes; // highPassNode, lowPassNode
 

@@ -1,11 +1,13 @@
 #include "editor/PlotDisplayComponent.h"
 
+#include "JuceCompat.h"
 #include "editor/FrequencyAxis.h"
 #include "lookandfeel/PainterHelpers.h"
 #include "lookandfeel/Palette.h"
 #include "lookandfeel/SurfacePainters.h"
 
 #include <cmath>
+#include <limits>
 
 using namespace vantrel;
 
@@ -278,6 +280,100 @@ void PlotDisplayComponent::mouseDoubleClick (const juce::MouseEvent& e)
 }
 
 void PlotDisplayComponent::visibilityChanged() { repaint(); }
+
+//==============================================================================
+namespace
+{
+juce::Font handleLabelFont()
+{
+    return vantrel::compat::makeFont (
+        vantrel::compat::FontOptions (juce::Font::getDefaultSansSerifFontName(), 10.0f, juce::Font::bold));
+}
+
+float overlapArea (juce::Rectangle<float> a, juce::Rectangle<float> b)
+{
+    const auto common = a.getIntersection (b);
+    return common.getWidth() * common.getHeight();
+}
+} // namespace
+
+PlotDisplayComponent::LabelRequest PlotDisplayComponent::labelBeside (juce::Point<float> handle, const juce::String& text,
+                                                                      bool writtenOnTheLeft)
+{
+    // Whole units, as the text is written; as wide as the text, which starts at the left edge.
+    const auto width = vantrel::compat::stringWidth (handleLabelFont(), text);
+    const auto top = static_cast<float> (juce::roundToInt (handle.y - 16.0f));
+    const juce::Rectangle<float> right { static_cast<float> (juce::roundToInt (handle.x + 7.0f)), top, width, 12.0f };
+    const juce::Rectangle<float> left { static_cast<float> (juce::roundToInt (handle.x - 31.0f)), top, width, 12.0f };
+    return { handle, writtenOnTheLeft ? left : right, writtenOnTheLeft ? right : left };
+}
+
+void PlotDisplayComponent::drawHandleLabel (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> place)
+{
+    g.setFont (handleLabelFont());
+    g.drawFittedText (text, { juce::roundToInt (place.getX()), juce::roundToInt (place.getY()), 36, 12 },
+                      juce::Justification::centredLeft, 1);
+}
+
+std::vector<juce::Rectangle<float>> PlotDisplayComponent::placeLabels (juce::Rectangle<float> plotArea,
+                                                                       const std::vector<LabelRequest>& requests)
+{
+    // The handles' cores: a label over one hides where the handle is.
+    std::vector<juce::Rectangle<float>> cores;
+
+    for (const auto& request : requests)
+        cores.push_back (juce::Rectangle<float> (9.0f, 9.0f).withCentre (request.handle));
+
+    const auto room = plotArea.expanded (1.0f);
+    std::vector<juce::Rectangle<float>> placed;
+
+    for (size_t i = 0; i < requests.size(); ++i)
+    {
+        const auto& request = requests[i];
+
+        // Below the handle: as far under its centre as the written place is over it.
+        const auto below = [&request] (juce::Rectangle<float> r)
+        { return r.withY (static_cast<float> (juce::roundToInt (2.0f * request.handle.y - r.getBottom()))); };
+
+        const juce::Rectangle<float> candidates[] = { request.preferred, request.flipped, below (request.preferred),
+                                                      below (request.flipped) };
+
+        auto best = request.preferred;
+        auto bestCost = std::numeric_limits<float>::max();
+
+        for (const auto& candidate : candidates)
+        {
+            // Cut by the plot's edge or over another label a label is unreadable; over a handle it
+            // only crowds it. A label may reach less than a unit past the edge: its last letter's
+            // advance ends after the ink.
+            auto cost = 100.0f * (candidate.getWidth() * candidate.getHeight() - overlapArea (candidate, room));
+
+            for (const auto& other : placed)
+                cost += 100.0f * overlapArea (candidate, other);
+
+            for (size_t j = 0; j < cores.size(); ++j)
+                if (j != i)
+                    cost += overlapArea (candidate, cores[j]);
+
+            // The first of places that differ by less than half a square unit wins (sums of
+            // areas carry rounding), so the written one wherever nothing is in its way.
+            if (cost < bestCost - 0.5f)
+            {
+                best = candidate;
+                bestCost = cost;
+            }
+        }
+
+        placed.push_back (best);
+    }
+
+    return placed;
+}
+
+std::vector<juce::Rectangle<float>> PlotDisplayComponent::getHandleLabelBounds() const
+{
+    return placeLabels (getPlotArea(), getLabelRequests());
+}
 
 //==============================================================================
 void PlotDisplayComponent::drawFrameAndGrid (juce::Graphics& g) const

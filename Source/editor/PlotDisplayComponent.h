@@ -45,6 +45,26 @@ public:
 
     SharedSpectrumAnalyserModel* getAnalyserModel() const noexcept { return analyser; }
 
+    // Where each handle's label is drawn, in handle order.
+    std::vector<juce::Rectangle<float>> getHandleLabelBounds() const;
+
+    // A label beside a handle: where its display writes it, and the handle's other side, where it
+    // may go instead.
+    struct LabelRequest
+    {
+        juce::Point<float> handle;
+        juce::Rectangle<float> preferred; // above the handle, on the side the display writes it
+        juce::Rectangle<float> flipped;   // above the handle, on its other side
+    };
+
+    // Places the labels in order: each where it is written, unless it would be cut by the plot's
+    // edge (it may reach less than a unit past it), garble a label placed before it or cover a
+    // handle; then flipped sideways, below its handle, or both, whichever stays in the plot,
+    // covers no label placed before it and as little of the handles as can be. Labels that cannot
+    // avoid each other overlap least.
+    static std::vector<juce::Rectangle<float>> placeLabels (juce::Rectangle<float> plotArea,
+                                                            const std::vector<LabelRequest>& requests);
+
     // How far from its centre a handle can be grabbed.
     static constexpr float handleHitRadius = 12.0f;
 
@@ -88,6 +108,13 @@ protected:
     // A parameter's value in its own unit; 0 for a missing parameter.
     static float plainValueOf (const juce::RangedAudioParameter*);
 
+    // A handle's label, 12 units high with its top 16 units above the handle's centre, starting 7
+    // units right of the centre, or 31 left of it (room for three capitals and a gap).
+    static LabelRequest labelBeside (juce::Point<float> handle, const juce::String& text, bool writtenOnTheLeft);
+
+    // Writes a label at its place, as labels have always been written there.
+    static void drawHandleLabel (juce::Graphics&, const juce::String& text, juce::Rectangle<float> place);
+
     VantrelSAudioProcessor& processor;
     SharedSpectrumAnalyserModel* const analyser; // not owned
     const juce::NormalisableRange<float> frequencyAxis;
@@ -104,6 +131,9 @@ private:
 
     // Where a handle sits now.
     virtual juce::Point<float> getHandlePoint (int handle) const = 0;
+
+    // Each handle's label, in handle order.
+    virtual std::vector<LabelRequest> getLabelRequests() const = 0;
 
     // Moves the handle being dragged to a point, writing its parameters; a parameter whose axis the
     // point leaves where the handle is keeps its value exactly.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 
 namespace
 {
@@ -22,7 +23,55 @@ std::vector<juce::RangedAudioParameter*> rangedParameters (juce::AudioProcessor&
 
     return result;
 }
+
+// A window of its own on the desktop drawn at a scale over the desktop's, as the framework's
+// dialog windows are; a plug-in's window is scaled inside it, so the desktop's scale alone would
+// draw the dialog smaller (or larger) than the window it belongs to.
+template <typename Window>
+class ScaledWindow final : public Window
+{
+public:
+    template <typename... Arguments>
+    explicit ScaledWindow (float scaleToUse, Arguments&&... arguments)
+        : Window (std::forward<Arguments> (arguments)...)
+        , scale (scaleToUse)
+    {
+    }
+
+    float getDesktopScaleFactor() const override { return scale * juce::Desktop::getInstance().getGlobalScaleFactor(); }
+
+private:
+    const float scale;
+};
+
+// The save dialog's size in scene units: narrower than the window, as tall as the framework's.
+constexpr int saveDialogWidth = 520;
+constexpr int saveDialogHeight = 500;
 } // namespace
+
+// The framework's file browser in its dialog box; the browser must outlive the box.
+struct PresetController::SaveDialog
+{
+    SaveDialog (const juce::File& proposed, juce::LookAndFeel& lookAndFeel, float scale)
+        : browser (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles, proposed, &filter, nullptr)
+        // The box's own overwrite warning would see the name as typed, before ".v" is added; the
+        // question is asked after it closes, for the file that will really be written.
+        , box (scale, "Save Preset", juce::String(), browser, false,
+               lookAndFeel.findColour (juce::AlertWindow::backgroundColourId))
+    {
+        box.setLookAndFeel (&lookAndFeel);
+    }
+
+    ~SaveDialog()
+    {
+        box.exitModalState (0);
+        box.setLookAndFeel (nullptr);
+    }
+
+    juce::WildcardFileFilter filter { "*.v", juce::String(), juce::String() };
+    juce::FileBrowserComponent browser;
+    ScaledWindow<juce::FileChooserDialogBox> box;
+};
 
 PresetController::PresetController (VantrelSAudioProcessor& processorToUse, const juce::File& presetFolder,
                                     juce::Component& windowToUse, juce::TextButton& button, juce::LookAndFeel& lookAndFeelToUse)
@@ -220,6 +269,13 @@ bool PresetController::settingsDifferFromPreset() const
     return false;
 }
 
+float PresetController::getDialogScale() const
+{
+    // The window itself is not transformed: its scene is, through the transforms of its children,
+    // the button among them.
+    return juce::Component::getApproximateScaleFactorForComponent (&presetButton);
+}
+
 void PresetController::updateButtonText()
 {
     const auto text = library->getPresetButtonText() + (settingsDifferFromPreset() ? "*" : "");
@@ -253,41 +309,32 @@ void PresetController::savePresetAs()
 {
     hideMenu();
 
-    // Replacing the chooser closes a dialog that is still open: there is only ever one.
-    fileChooser =
-        std::make_unique<juce::FileChooser> ("Save Preset", library->getProposedSaveFile(), "*.v", true, false, &window);
+    // Replacing the dialog closes one that is still open: there is only ever one.
+    saveDialog = std::make_unique<SaveDialog> (library->getProposedSaveFile(), lookAndFeel, getDialogScale());
+    auto& box = saveDialog->box;
+    box.centreAroundComponent (&window, saveDialogWidth, saveDialogHeight);
 
-    // The dialog's own overwrite warning would see the name as typed, before ".v" is added; the
-    // question is asked below, for the file that will really be written.
-    const auto chooserFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles;
+    // The dialog may answer after the window has closed, while it is closing, or after it has
+    // been replaced; the controller owns it, so the framework must not delete it.
+    box.enterModalState (
+        true,
+        juce::ModalCallbackFunction::create (
+            [safeThis = juce::WeakReference<PresetController> (this),
+             safeBox = juce::Component::SafePointer<juce::Component> (&box)] (int result)
+            {
+                auto* controller = safeThis.get();
 
-    // The dialog may answer after the window has closed, or while it is closing.
-    fileChooser->launchAsync (chooserFlags,
-                              [safeThis = juce::WeakReference<PresetController> (this)] (const juce::FileChooser& chooser)
-                              {
-                                  auto* controller = safeThis.get();
+                if (controller == nullptr || controller->ignoresAnswers() || safeBox == nullptr
+                    || controller->saveDialog == nullptr || &controller->saveDialog->box != safeBox.getComponent())
+                    return;
 
-                                  if (controller == nullptr || controller->ignoresAnswers())
-                                      return;
+                const auto chosen = result != 0 ? controller->saveDialog->browser.getSelectedFile (0) : juce::File();
+                controller->saveDialog.reset();
 
-                                  juce::File chosen;
-
-                                  for (const auto& result : chooser.getURLResults())
-                                  {
-                                      if (result.isLocalFile())
-                                          chosen = result.getLocalFile();
-
-                                      break;
-                                  }
-
-                                  // The framework hands over a callback it no longer holds, so the chooser may go now;
-                                  // `chooser` is not touched after this.
-                                  if (controller->fileChooser.get() == &chooser)
-                                      controller->fileChooser.reset();
-
-                                  if (chosen.getFullPathName().isNotEmpty())
-                                      controller->saveChosenFile (chosen);
-                              });
+                if (chosen.getFullPathName().isNotEmpty())
+                    controller->saveChosenFile (chosen);
+            }),
+        false);
 }
 
 void PresetController::saveChosenFile (const juce::File& chosen)
@@ -377,7 +424,7 @@ void PresetController::showWarning (const juce::String& title, const juce::Strin
 void PresetController::showAlert (const juce::String& title, const juce::String& message, juce::MessageBoxIconType icon,
                                   const std::vector<std::pair<juce::String, int>>& buttons, std::function<void (int)> onResult)
 {
-    auto alert = std::make_unique<juce::AlertWindow> (title, message, icon, &window);
+    auto alert = std::make_unique<ScaledWindow<juce::AlertWindow>> (getDialogScale(), title, message, icon, &window);
     alert->setLookAndFeel (&lookAndFeel);
 
     for (size_t i = 0; i < buttons.size(); ++i)
@@ -431,8 +478,8 @@ void PresetController::closeTransientWindows()
     deletePrompt.onConfirm = nullptr;
     deletePrompt.onCancel = nullptr;
 
-    // Destroying the chooser closes a save dialog that is still open.
-    fileChooser.reset();
+    // Destroying the dialog closes it.
+    saveDialog.reset();
 
     for (auto& warning : alertWindows)
     {

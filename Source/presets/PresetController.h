@@ -23,10 +23,10 @@ class PresetLibrary;
 
 // The window's preset workflow. The preset button shows the current preset and opens the menu
 // under it: the built-in default, the known presets (the current one ticked), "Save as Preset..."
-// (the framework's save dialog, starting in the preset folder) and "Delete Preset", behind the
-// delete prompt. A save that would replace a file asks first, naming the file that will really be
-// written (".v" added); the built-in default's name is refused, and the dialog asked again. A
-// failed deletion is reported in a warning.
+// (a save dialog, starting in the preset folder) and "Delete Preset", behind the delete prompt. A
+// save that would replace a file asks first, naming the file that will really be written (".v"
+// added); the built-in default's name is refused, and the dialog asked again. A failed deletion
+// is reported in a warning.
 //
 // While the settings differ from the current preset's (the built-in default's, or those the file
 // holds), the button shows the preset's name with a trailing "*". The mark is checked whenever a
@@ -34,6 +34,10 @@ class PresetLibrary;
 // host automates it) and after every press and release in the window; loading or saving a preset
 // takes the settings as the preset's again. The preset list and the current
 // preset live in the library, read when the window opens.
+//
+// The save dialog (the framework's file browser in its dialog box, not the system's dialog) and
+// the warnings are windows of their own, drawn by the window's look and feel at the window's
+// scale, and centred over the window.
 //
 // The window owns the controller, adds its menu and prompt as hidden children and lays them out.
 // The save dialog and the warnings may answer after the window has gone, or while it closes its
@@ -43,8 +47,9 @@ class PresetLibrary;
 class PresetController : private juce::Slider::Listener
 {
 public:
-    // `window` parents the dialog and the warnings and is laid out again when the menu's rows
-    // change; the button belongs to the window; the warnings are drawn by `lookAndFeel`.
+    // The dialog and the warnings are centred over `window`, which is laid out again when the
+    // menu's rows change; the button belongs to the window; the dialog and the warnings are drawn
+    // by `lookAndFeel`.
     PresetController (VantrelSAudioProcessor&, const juce::File& presetFolder, juce::Component& window,
                       juce::TextButton& presetButton, juce::LookAndFeel& lookAndFeel);
     ~PresetController();
@@ -70,7 +75,7 @@ public:
     // closing window may call back); the inner call does nothing.
     void closeTransientWindows();
 
-    bool isSaveDialogOpen() const noexcept { return fileChooser != nullptr; }
+    bool isSaveDialogOpen() const noexcept { return saveDialog != nullptr; }
 
     // Closes everything for good, as the window goes: later answers of a dialog or warning change
     // nothing, and the button no longer opens the menu.
@@ -107,6 +112,11 @@ private:
     void showAlert (const juce::String& title, const juce::String& message, juce::MessageBoxIconType,
                     const std::vector<std::pair<juce::String, int>>& buttons, std::function<void (int)> onResult);
     void updateButtonText();
+
+    // The scale the dialog and the warnings are drawn at, over the desktop's: the scene's, as the
+    // window's controls are drawn.
+    float getDialogScale() const;
+
     void sliderValueChanged (juce::Slider*) override { updateButtonText(); }
 
     // Takes the settings of the moment as the current preset's, after a load or a save.
@@ -126,7 +136,8 @@ private:
     std::unique_ptr<vantrel::presets::PresetLibrary> library;
     PresetMenuComponent menu;
     PresetDeleteConfirmComponent deletePrompt;
-    std::unique_ptr<juce::FileChooser> fileChooser;
+    struct SaveDialog;
+    std::unique_ptr<SaveDialog> saveDialog;
     std::vector<std::unique_ptr<juce::AlertWindow>> alertWindows;
     OutsidePressListener outsidePressListener { *this };
     const std::vector<juce::RangedAudioParameter*> parameters; // the processor's, in its order

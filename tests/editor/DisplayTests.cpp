@@ -546,3 +546,138 @@ INSTANTIATE_TEST_SUITE_P (Table, HandleGrab,
                                              HandleCase { "lowPassNode", false, "lpfFreq", nullptr, { 7.0f, 5.0f } }),
                           editor_helpers::caseName<HandleCase>);
 } // namespace
+
+namespace
+{
+// Settings that put handles of either display together or at the plot's edges, and how many labels
+// are then written where their display writes them when nothing is in the way.
+struct LabelCase
+{
+    const char* name;
+    bool eq; // the equaliser's display, else the filter's
+    std::vector<std::pair<const char*, float>> settings;
+};
+
+void PrintTo (const LabelCase& c, std::ostream* os) { editor_helpers::printCaseName (c, os); }
+
+class HandleLabels : public ::testing::TestWithParam<LabelCase>
+{
+protected:
+    HandleLabels()
+    {
+        auto& processor = GetParam().eq ? eqRig.processor : filterRig.processor;
+
+        for (const auto& [id, value] : GetParam().settings)
+            setPlainValue (processor, id, value);
+    }
+
+    PlotDisplayComponent& display()
+    {
+        return GetParam().eq ? static_cast<PlotDisplayComponent&> (eqRig.display) : filterRig.display;
+    }
+
+    std::vector<juce::Point<float>> handles() const
+    {
+        if (GetParam().eq)
+            return { eqRig.handle (0), eqRig.handle (1), eqRig.handle (2), eqRig.handle (3) };
+
+        return { filterRig.node ("hpfFreq"), filterRig.node ("lpfFreq") };
+    }
+
+    EqRig eqRig;
+    FilterRig filterRig;
+};
+
+TEST_P (HandleLabels, StayWholeInThePlotAndApart)
+{
+    const auto plot = display().getPlotArea();
+    const auto labels = display().getHandleLabelBounds();
+    ASSERT_EQ (labels.size(), GetParam().eq ? 4u : 2u);
+
+    // A label may reach less than a unit past the plot: its last letter's advance ends after the ink.
+    for (size_t i = 0; i < labels.size(); ++i)
+    {
+        EXPECT_TRUE (plot.expanded (1.0f).contains (labels[i]))
+            << "label " << i << " at " << labels[i].toString() << " in " << plot.toString();
+
+        for (size_t j = i + 1; j < labels.size(); ++j)
+            EXPECT_FALSE (labels[i].intersects (labels[j]))
+                << "labels " << i << " and " << j << " at " << labels[i].toString() << " and " << labels[j].toString();
+
+        // Nor does a label hide the core of another handle, unless the two handles are one on the other.
+        for (size_t j = 0; j < labels.size(); ++j)
+        {
+            if (handles()[j] != handles()[i])
+            {
+                EXPECT_FALSE (labels[i].intersects (juce::Rectangle<float> (9.0f, 9.0f).withCentre (handles()[j])))
+                    << "label " << i << " over handle " << j;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Table, HandleLabels,
+    ::testing::Values (
+        LabelCase { "eqSpread", true, {} },
+        LabelCase {
+            "eqDefaults",
+            true,
+            { { "lowShelfFreq", 80.0f }, { "lowMidFreq", 420.0f }, { "presenceFreq", 2500.0f }, { "airFreq", 12000.0f } } },
+        LabelCase { "lowAndBodyTogether", true, { { "lowShelfFreq", 200.0f }, { "lowMidFreq", 200.0f } } },
+        LabelCase { "lowAndBodyNearlyTogether",
+                    true,
+                    { { "lowShelfFreq", 200.0f }, { "lowMidFreq", 230.0f }, { "lowShelfGain", 6.0f }, { "lowMidGain", 5.0f } } },
+        LabelCase { "presenceAtTheTop", true, { { "presenceGain", 18.0f } } },
+        LabelCase {
+            "bodyAndPresenceTogetherAtTheTop",
+            true,
+            { { "lowMidFreq", 1000.0f }, { "presenceFreq", 1000.0f }, { "lowMidGain", 18.0f }, { "presenceGain", 18.0f } } },
+        LabelCase { "airInTheTopRightCorner", true, { { "airFreq", 20000.0f }, { "airGain", 18.0f } } },
+        LabelCase { "presenceAndAirTogetherAtTheBottom",
+                    true,
+                    { { "presenceFreq", 8000.0f }, { "airFreq", 8000.0f }, { "presenceGain", -18.0f }, { "airGain", -18.0f } } },
+        LabelCase { "lowInTheBottomLeftCorner", true, { { "lowShelfFreq", 20.0f }, { "lowShelfGain", -18.0f } } },
+        LabelCase { "filterDefaults", false, { { "hpfFreq", 20.0f }, { "lpfFreq", 20000.0f } } },
+        LabelCase { "nodesADecadeApart", false, { { "hpfFreq", 100.0f }, { "lpfFreq", 1000.0f } } },
+        LabelCase { "nodesHalfADecadeApart", false, { { "hpfFreq", 300.0f }, { "lpfFreq", 1000.0f } } },
+        LabelCase { "nodesAThirdOfADecadeApart", false, { { "hpfFreq", 1000.0f }, { "lpfFreq", 2150.0f } } },
+        LabelCase { "nodesTogether", false, { { "hpfFreq", 1000.0f }, { "lpfFreq", 1000.0f } } },
+        LabelCase { "nodesCrossed", false, { { "hpfFreq", 2000.0f }, { "lpfFreq", 500.0f } } },
+        LabelCase { "nodesTogetherAtTwentyHertz", false, { { "hpfFreq", 20.0f }, { "lpfFreq", 20.0f } } },
+        LabelCase { "nodesTogetherAtTwentyKilohertz", false, { { "hpfFreq", 20000.0f }, { "lpfFreq", 20000.0f } } }),
+    editor_helpers::caseName<LabelCase>);
+
+// Where nothing is in the way each label is written where it always was: 7 units right of its
+// handle (the low-pass label 31 units left of it), its top 16 units above.
+TEST (HandleLabels, AreWrittenBesideTheirHandlesWhenNothingIsInTheWay)
+{
+    EqRig eq;
+    const auto eqLabels = eq.display.getHandleLabelBounds();
+
+    for (size_t band = 0; band < 4; ++band)
+    {
+        const auto handle = eq.handle (band);
+        EXPECT_EQ (eqLabels[band].getPosition(),
+                   juce::Point<int> (juce::roundToInt (handle.x + 7.0f), juce::roundToInt (handle.y - 16.0f)).toFloat())
+            << "band " << band;
+    }
+
+    FilterRig filter;
+
+    for (const auto& [hpf, lpf] : { std::pair { 20.0f, 20000.0f }, { 140.0f, 9000.0f }, { 100.0f, 10000.0f } })
+    {
+        setPlainValue (filter.processor, "hpfFreq", hpf);
+        setPlainValue (filter.processor, "lpfFreq", lpf);
+        const auto labels = filter.display.getHandleLabelBounds();
+        const auto highPass = filter.node ("hpfFreq");
+        const auto lowPass = filter.node ("lpfFreq");
+        EXPECT_EQ (labels[0].getPosition(),
+                   juce::Point<int> (juce::roundToInt (highPass.x + 7.0f), juce::roundToInt (highPass.y - 16.0f)).toFloat())
+            << hpf << " Hz";
+        EXPECT_EQ (labels[1].getPosition(),
+                   juce::Point<int> (juce::roundToInt (lowPass.x - 31.0f), juce::roundToInt (lowPass.y - 16.0f)).toFloat())
+            << lpf << " Hz";
+    }
+}
+} // namespace

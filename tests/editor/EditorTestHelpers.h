@@ -106,10 +106,11 @@ public:
         EXPECT_NE (window.getPeer(), nullptr) << "the component must be on the desktop";
     }
 
-    // Where a point of a component lies in the window's peer.
+    // Where a point of a component lies in the window's peer, which is as much larger than the
+    // window as the window's desktop scale says.
     juce::Point<float> toPeer (juce::Component& target, juce::Point<float> local) const
     {
-        return window.getLocalPoint (&target, local);
+        return window.getLocalPoint (&target, local) * window.getDesktopScaleFactor();
     }
 
     void move (juce::Component& target, juce::Point<float> local) { send (toPeer (target, local), {}, 20); }

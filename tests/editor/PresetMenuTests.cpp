@@ -62,9 +62,9 @@ struct PresetEditor
     }
 
     // Opens the window as the host would, after the state has been restored.
-    void open()
+    void open (vantrel::editor_geometry::DisplayList displays = {})
     {
-        editor = makeEditor (processor, {}, folder);
+        editor = makeEditor (processor, std::move (displays), folder);
         button = findChild<juce::TextButton> (*editor, "presetButton");
         menu = findChild<PresetMenuComponent> (*editor, "presetMenu");
         prompt = findChild<PresetDeleteConfirmComponent> (*editor, "deleteConfirm");
@@ -726,6 +726,93 @@ TEST (PresetMenu, TheBuiltInNameRefusedTheDialogAsksAgain)
     EXPECT_TRUE (e.editor->isSaveDialogOpen());
     EXPECT_FALSE (e.folder.getChildFile ("Default.v").exists());
 }
+
+//==============================================================================
+// The save dialog and the warnings are windows of their own, drawn like the window they belong
+// to: by its look and feel, and at its scale (the fit to the display sets it) over the desktop's.
+struct DialogScaleCase
+{
+    const char* name;
+    int safeWidth, safeHeight; // of the display, which the window is fitted to
+};
+
+void PrintTo (const DialogScaleCase& row, std::ostream* os) { printCaseName (row, os); }
+
+class DialogsOfAScaledWindow : public ::testing::TestWithParam<DialogScaleCase>
+{
+};
+
+// The visible top-level window of a type, the newest first.
+template <typename WindowType>
+WindowType* findDesktopWindow()
+{
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* window = dynamic_cast<WindowType*> (desktop.getComponent (i)); window != nullptr && window->isVisible())
+            return window;
+
+    return nullptr;
+}
+
+void expectDrawnLikeTheWindow (juce::Component& dialog, const VantrelSAudioProcessorEditor& editor, float windowScale)
+{
+    EXPECT_EQ (&dialog.getLookAndFeel(), &editor.getLookAndFeel());
+    EXPECT_NEAR (juce::Component::getApproximateScaleFactorForComponent (&dialog), windowScale, 1.0e-3f);
+
+    // On the screen it is as much larger than its own size as the window's controls are.
+    auto* peer = dialog.getPeer();
+    ASSERT_NE (peer, nullptr);
+    EXPECT_NEAR (static_cast<float> (peer->getBounds().getWidth()), static_cast<float> (dialog.getWidth()) * windowScale, 1.5f);
+    EXPECT_NEAR (static_cast<float> (peer->getBounds().getHeight()), static_cast<float> (dialog.getHeight()) * windowScale, 1.5f);
+}
+
+TEST_P (DialogsOfAScaledWindow, AreDrawnByItsLookAndFeelAtItsScale)
+{
+    const auto& c = GetParam();
+    PresetEditor e;
+    const auto vocal = e.writePreset ("Vocal", 1.0f);
+    e.writeLibrary ({ vocal });
+    e.open ({ makeDisplay (userAreaForSafeBounds (c.safeWidth, c.safeHeight)) });
+    const DesktopWindow window (*e.editor);
+
+    // The scene's scale: the window is not transformed, its controls are.
+    const auto windowScale = juce::Component::getApproximateScaleFactorForComponent (e.button);
+    ASSERT_GT (std::abs (windowScale - 1.0f), 0.1f) << "a window drawn larger or smaller than its scene";
+
+    e.chooseRow ("Save as Preset...");
+    auto* dialog = findDesktopWindow<juce::FileChooserDialogBox>();
+    ASSERT_NE (dialog, nullptr) << "the save dialog is a window of its own";
+    expectDrawnLikeTheWindow (*dialog, *e.editor, windowScale);
+
+    // Answered with clicks through the dialog's own window.
+    auto* browser = findDescendant<juce::FileBrowserComponent> (*dialog, [] (auto&) { return true; });
+    auto* save = findDescendant<juce::TextButton> (*dialog, [] (auto& b) { return b.getButtonText() == "Save"; });
+    ASSERT_TRUE (browser != nullptr && save != nullptr);
+    browser->setFileName ("Vocal");
+    PeerInput (*dialog).clickCentre (*save);
+    deliverModalDismissals();
+
+    // The question before replacing a preset.
+    auto* alert = findDesktopWindow<juce::AlertWindow>();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_TRUE (alertMessageOf (*alert).contains ("Vocal.v")) << alertMessageOf (*alert);
+    expectDrawnLikeTheWindow (*alert, *e.editor, windowScale);
+
+    auto* cancel = findDescendant<juce::TextButton> (*alert, [] (auto& b) { return b.getButtonText() == "Cancel"; });
+    ASSERT_NE (cancel, nullptr);
+    PeerInput (*alert).clickCentre (*cancel);
+    deliverModalDismissals();
+
+    EXPECT_EQ (findDesktopWindow<juce::AlertWindow>(), nullptr);
+    EXPECT_FALSE (e.editor->isSaveDialogOpen());
+    EXPECT_EQ (e.button->getButtonText(), "Default") << "nothing saved";
+}
+
+INSTANTIATE_TEST_SUITE_P (PresetMenu, DialogsOfAScaledWindow,
+                          ::testing::Values (DialogScaleCase { "smallerDisplay", 466, 768 },
+                                             DialogScaleCase { "largerDisplay", 756, 1247 }),
+                          caseName<DialogScaleCase>);
 
 TEST (PresetMenu, ClosingTheEditorWithTheSaveDialogOpenSavesNothing)
 {
