@@ -634,3 +634,71 @@ TEST (PresetLibrary, ProposesASaveFileInThePresetFolder)
         EXPECT_EQ (library->getProposedSaveFile(), f.file (c.proposed)) << c.presetFileName;
     }
 }
+
+// Where the file system tells "Vocal.v" from "vocal.v", so does the list: each is a preset of its
+// own, and what is done to one never touches the other's entry or file.
+TEST (PresetLibrary, FilesWhoseNamesDifferOnlyInLetterCaseAreTwoPresets)
+{
+    if (! juce::File::areFileNamesCaseSensitive())
+        GTEST_SKIP() << "letter case makes no difference to this file system";
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (PresetLibrary&, const juce::File& upper, const juce::File& lower)> act;
+        juce::StringArray expectedEntries;
+        const char* expectedCurrent;
+    };
+
+    const Case cases[] = {
+        { "SavingBeside",
+          [] (PresetLibrary& library, const juce::File&, const juce::File& lower)
+          { EXPECT_TRUE (library.savePresetToFile (lower, true)); },
+          { "[Default]", "Lead -> Vocal.v", "vocal -> vocal.v" },
+          "vocal.v" },
+        { "LoadingTheOther",
+          [] (PresetLibrary& library, const juce::File&, const juce::File& lower) { EXPECT_TRUE (library.loadPreset (lower)); },
+          { "[Default]", "Lead -> Vocal.v", "vocal -> vocal.v" },
+          "vocal.v" },
+        { "DeletingTheOther",
+          [] (PresetLibrary& library, const juce::File&, const juce::File& lower)
+          {
+              EXPECT_TRUE (library.loadPreset (lower));
+              EXPECT_TRUE (library.deletePreset (lower));
+          },
+          { "[Default]", "Lead -> Vocal.v" },
+          nullptr },
+        { "DeletingTheListedOne",
+          [] (PresetLibrary& library, const juce::File& upper, const juce::File& lower)
+          {
+              EXPECT_TRUE (library.loadPreset (lower));
+              EXPECT_TRUE (library.deletePreset (upper));
+          },
+          { "[Default]", "vocal -> vocal.v" },
+          nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Fixture f;
+        const auto upper = f.writePreset ("Vocal.v", -1.0f);
+        const auto lower = f.writePreset ("vocal.v", -2.0f);
+        f.writeLibrary (libraryLine ("Lead", upper));
+        const auto library = f.openLibrary();
+
+        c.act (*library, upper, lower);
+
+        EXPECT_EQ (entriesOf (*library), c.expectedEntries);
+        EXPECT_EQ (entriesOf (*f.openLibrary()), c.expectedEntries) << "as the library file has it";
+        EXPECT_EQ (upper.existsAsFile() + lower.existsAsFile(), c.expectedCurrent == nullptr ? 1 : 2);
+
+        if (c.expectedCurrent == nullptr)
+            continue;
+
+        const auto current = f.file (c.expectedCurrent);
+        EXPECT_EQ (library->getCurrentPresetFile().getFullPathName(), current.getFullPathName());
+        EXPECT_TRUE (library->isCurrentPreset (current));
+        EXPECT_FALSE (library->isCurrentPreset (current == upper ? lower : upper));
+    }
+}

@@ -47,10 +47,9 @@ bool startsLikePreset (const juce::File& file)
 
 juce::String sanitisePresetName (juce::String name) { return name.trim().replaceCharacters ("\\/:*?\"<>|", "---------"); }
 
-bool isSamePresetFile (const juce::File& a, const juce::File& b)
-{
-    return a.getFullPathName().equalsIgnoreCase (b.getFullPathName());
-}
+// juce::File compares full paths with or without regard to letter case as the platform's file
+// systems do.
+bool isSamePresetFile (const juce::File& a, const juce::File& b) { return a == b; }
 
 juce::File withPresetExtension (const juce::File& file)
 {

@@ -20,8 +20,8 @@ inline constexpr const char* presetNameAttribute = "name";
 // There is no length limit, and a name of spaces only becomes empty.
 juce::String sanitisePresetName (juce::String name);
 
-// Presets are the same file when their full paths match without regard to letter case, on every
-// platform, so that a list behaves alike on a case-sensitive and a case-insensitive disk.
+// Presets are the same file when their full paths match as the file system compares them: letter
+// case counts on Linux, where "vocal.v" and "Vocal.v" are two files, and not on macOS or Windows.
 bool isSamePresetFile (const juce::File& a, const juce::File& b);
 
 // The file a preset is written to: the same file when its extension is ".v" (in any letter case),
