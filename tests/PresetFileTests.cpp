@@ -262,7 +262,7 @@ TEST (PresetFile, OnlyARegularFileOfAtMostTheDocumentSizeIsRead)
                                                  const auto read = readPresetFile (c.file, stateType);
                                                  EXPECT_EQ (read.error, c.expected);
                                                  EXPECT_EQ (read.succeeded(), c.expected == PresetReadError::none);
-                                                 EXPECT_FALSE (isDeletablePresetFile (c.file));
+                                                 EXPECT_EQ (isDeletablePresetFile (c.file), c.expected == PresetReadError::none);
                                              }));
         EXPECT_TRUE (describePresetReadError (c.expected).isNotEmpty() || c.expected == PresetReadError::none);
     }

@@ -370,6 +370,22 @@ TEST (PresetLibrary, HostProjectPathsAreTrustedOnlyForRealPresetFiles)
               genuine.createSymbolicLink (fx.scratch.file ("Link.v"), true);
               return fx.scratch.file ("Link.v");
           },
+          true },
+        { "LinkToADocumentOfTheUser",
+          [] (Fixture& fx)
+          {
+              fx.scratch.file ("notes.txt").replaceWithText ("years of notes");
+              fx.scratch.file ("notes.txt").createSymbolicLink (fx.scratch.file ("Notes.v"), true);
+              return fx.scratch.file ("Notes.v");
+          },
+          false },
+        { "LinkToAFolder",
+          [] (Fixture& fx)
+          {
+              fx.scratch.file ("Albums").createDirectory();
+              fx.scratch.file ("Albums").createSymbolicLink (fx.scratch.file ("Albums.v"), true);
+              return fx.scratch.file ("Albums.v");
+          },
           false },
     };
 
@@ -700,5 +716,92 @@ TEST (PresetLibrary, FilesWhoseNamesDifferOnlyInLetterCaseAreTwoPresets)
         EXPECT_EQ (library->getCurrentPresetFile().getFullPathName(), current.getFullPathName());
         EXPECT_TRUE (library->isCurrentPreset (current));
         EXPECT_FALSE (library->isCurrentPreset (current == upper ? lower : upper));
+    }
+}
+
+// Presets kept by a dotfiles manager or in a synced folder are links to the real files. Such a link
+// is a preset like any other; deleting it removes the link and leaves the file it leads to alone.
+TEST (PresetLibrary, APresetKeptAsALinkLoadsRestoresAndDeletesOnlyTheLink)
+{
+    Fixture f;
+    const auto stored = f.scratch.file ("Dotfiles").getChildFile ("Warm.v");
+    ASSERT_TRUE (stored.getParentDirectory().createDirectory());
+    ASSERT_TRUE (f.writePreset ("Warm.v", -3.0f).moveFileTo (stored));
+    const auto storedBytes = contentOf (stored);
+    const auto link = f.file ("Warm.v");
+    ASSERT_TRUE (stored.createSymbolicLink (link, true));
+
+    auto library = f.openLibrary();
+    ASSERT_TRUE (library->loadPreset (link));
+    EXPECT_FLOAT_EQ (getParameter (f.processor, ParameterIds::outputGain), -3.0f);
+    EXPECT_EQ (library->getCurrentPresetFile(), link);
+    EXPECT_TRUE (library->canDeleteCurrentPreset());
+
+    // Through the host project: the link is current again, and opening the window keeps its path.
+    juce::MemoryBlock project;
+    f.processor.getStateInformation (project);
+    VantrelSAudioProcessor reopened;
+    reopened.setStateInformation (project.getData(), static_cast<int> (project.getSize()));
+    {
+        const PresetLibrary restored (reopened, f.folder);
+        EXPECT_EQ (restored.getCurrentPresetFile(), link);
+        EXPECT_EQ (restored.getCurrentPresetName(), juce::String ("Warm"));
+        EXPECT_TRUE (restored.canDeleteCurrentPreset());
+        EXPECT_EQ (reopened.parameters.state["currentPresetPath"].toString(), link.getFullPathName());
+    }
+
+    ASSERT_TRUE (library->deletePreset (link));
+    EXPECT_FALSE (link.isSymbolicLink());
+    EXPECT_FALSE (link.exists());
+    EXPECT_TRUE (contentOf (stored) == storedBytes);
+    EXPECT_EQ (entriesOf (*library), juce::StringArray ("[Default]"));
+}
+
+// A link named like a preset that leads to a device, a pipe or nowhere is never opened, taken as
+// the current preset from a host project, or deleted.
+TEST (PresetLibrary, ALinkToADeviceAPipeOrNothingIsNoPreset)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<juce::File (Fixture&)> target;
+    };
+
+    const Case cases[] = {
+        { "Device", [] (Fixture&) { return juce::File ("/dev/zero"); } },
+        { "Pipe",
+          [] (Fixture& fx)
+          {
+              EXPECT_TRUE (makeNamedPipe (fx.scratch.file ("pipe")));
+              return fx.scratch.file ("pipe");
+          } },
+        { "Nowhere", [] (Fixture& fx) { return fx.scratch.file ("gone.v"); } },
+        { "LinkToALinkToADevice",
+          [] (Fixture& fx)
+          {
+              EXPECT_TRUE (juce::File ("/dev/zero").createSymbolicLink (fx.scratch.file ("zero.v"), true));
+              return fx.scratch.file ("zero.v");
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Fixture f;
+        const auto link = f.file ("Linked.v");
+        ASSERT_TRUE (c.target (f).createSymbolicLink (link, true));
+
+        EXPECT_TRUE (finishesWithoutAWriter ({ f.scratch.file ("pipe") },
+                                             [&f, &link]
+                                             {
+                                                 EXPECT_FALSE (isDeletablePresetFile (link));
+                                                 f.storeCurrentPath (link.getFullPathName());
+                                                 const auto library = f.openLibrary();
+                                                 EXPECT_EQ (library->getCurrentPresetFile(), juce::File());
+                                                 EXPECT_FALSE (library->canDeleteCurrentPreset());
+                                                 EXPECT_FALSE (library->loadPreset (link));
+                                                 library->deletePreset (link);
+                                             }));
+        EXPECT_TRUE (link.isSymbolicLink());
     }
 }
