@@ -805,3 +805,35 @@ TEST (PresetLibrary, ALinkToADeviceAPipeOrNothingIsNoPreset)
         EXPECT_TRUE (link.isSymbolicLink());
     }
 }
+
+// Two open instances share the library file: each write keeps what the other added, an entry one
+// instance deleted stays deleted, and an entry both hold is written as the writer has it.
+TEST (PresetLibrary, TwoInstancesKeepEachOthersEntries)
+{
+    Fixture f;
+    const auto shared = f.writePreset ("Shared.v", -1.0f);
+    const auto doomed = f.writePreset ("Doomed.v", -2.0f);
+    f.writeLibrary (libraryLine ("Old Name", shared) + libraryLine ("Doomed", doomed));
+
+    VantrelSAudioProcessor otherProcessor;
+    const auto first = f.openLibrary();
+    PresetLibrary second (otherProcessor, f.folder);
+
+    ASSERT_TRUE (first->savePresetToFile (f.file ("One.v"), true));
+    ASSERT_TRUE (first->savePresetToFile (f.file ("Uno.v"), true));
+    ASSERT_TRUE (second.savePresetToFile (f.file ("Two.v"), true));
+
+    const juce::StringArray afterSecondSaved { "[Default]",    "Old Name -> Shared.v", "Doomed -> Doomed.v",
+                                               "Two -> Two.v", "One -> One.v",         "Uno -> Uno.v" };
+    EXPECT_EQ (entriesOf (second), afterSecondSaved) << "the other instance's entries join the list";
+    EXPECT_EQ (entriesOf (*f.openLibrary()), afterSecondSaved);
+
+    ASSERT_TRUE (second.deletePreset (doomed));
+    EXPECT_EQ (entriesOf (*f.openLibrary()),
+               juce::StringArray ("[Default]", "Old Name -> Shared.v", "Two -> Two.v", "One -> One.v", "Uno -> Uno.v"));
+
+    // The first instance still lists the deleted preset, and renames the shared one.
+    ASSERT_TRUE (first->savePresetToFile (shared, false));
+    EXPECT_EQ (entriesOf (*f.openLibrary()),
+               juce::StringArray ("[Default]", "Shared -> Shared.v", "One -> One.v", "Uno -> Uno.v", "Two -> Two.v"));
+}

@@ -170,6 +170,28 @@ bool PresetLibrary::containsFile (const juce::File& file) const
 void PresetLibrary::appendEntry (const juce::File& file)
 {
     presetEntries.push_back ({ file.getFileNameWithoutExtension(), file, false });
+    deletedFiles.erase (std::remove_if (deletedFiles.begin(), deletedFiles.end(),
+                                        [&file] (const juce::File& deleted) { return isSamePresetFile (deleted, file); }),
+                        deletedFiles.end());
+}
+
+void PresetLibrary::mergeLibraryFile()
+{
+    // A library that cannot be read has nothing to add; the write then repairs it.
+    juce::MemoryBlock libraryFileContent;
+
+    if (readOutsideFile (getLibraryFile(), libraryFileContent) != OutsideFileError::none)
+        return;
+
+    for (auto& entry : readLibraryEntries (libraryFileContent))
+    {
+        const auto wasDeleted =
+            std::any_of (deletedFiles.begin(), deletedFiles.end(),
+                         [&entry] (const juce::File& deleted) { return isSamePresetFile (deleted, entry.file); });
+
+        if (! wasDeleted && ! containsFile (entry.file))
+            presetEntries.push_back (std::move (entry));
+    }
 }
 
 void PresetLibrary::addPresetFiles (const std::vector<juce::File>& files)
@@ -261,8 +283,12 @@ void PresetLibrary::loadDefaultPreset()
     storeCurrentPresetMetadata();
 }
 
-void PresetLibrary::savePresetLibrary() const
+void PresetLibrary::savePresetLibrary()
 {
+    // Not locked against another process writing in between; what is lost then is at most an
+    // entry added in that moment, and the file itself is always replaced whole.
+    mergeLibraryFile();
+
     juce::XmlElement library (libraryRootTag);
 
     for (const auto& entry : presetEntries)
@@ -309,6 +335,8 @@ bool PresetLibrary::deletePreset (const juce::File& file)
 {
     if (file == juce::File() || ! deletePresetFile (file))
         return false;
+
+    deletedFiles.push_back (file);
 
     presetEntries.erase (std::remove_if (presetEntries.begin(), presetEntries.end(),
                                          [&file] (const PresetEntry& entry)
