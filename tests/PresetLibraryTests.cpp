@@ -837,3 +837,79 @@ TEST (PresetLibrary, TwoInstancesKeepEachOthersEntries)
     EXPECT_EQ (entriesOf (*f.openLibrary()),
                juce::StringArray ("[Default]", "Shared -> Shared.v", "One -> One.v", "Uno -> Uno.v", "Two -> Two.v"));
 }
+
+// A file name on Linux may be any bytes. The framework decodes those that are not UTF-8 to
+// surrogates or to values beyond U+10FFFF, and writes those into a document as references to no
+// character. Whatever a preset is called, it saves, is listed, loads again and its settings come
+// back with the host project; a path no document can hold is kept out of the library file and the
+// project, rather than making either unreadable.
+TEST (PresetLibrary, PresetsWithAwkwardFileNamesSaveLoadAndRestore)
+{
+    struct Case
+    {
+        const char* name;
+        const char* fileNameBytes; // without ".v"
+        bool pathCanBeStored;
+    };
+
+    const Case cases[] = {
+        { "Accented", "Caf\xc3\xa9 Cr\xc3\xa8me", true },
+        { "Emoji", "Drums \xf0\x9f\xa5\x81", true },
+        { "ControlCharacter", "Tab\x01Stop", true },
+        { "LoneSurrogateBytes", "Vocal \xed\xa0\x80", false },
+        { "BytesBeyondTheLastCodePoint", "Vocal \xf4\x90\x80\x80", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Fixture f;
+        const auto name = juce::String (juce::CharPointer_UTF8 (c.fileNameBytes));
+        const auto file = f.file (name + ".v");
+        const auto rawPath = f.folder.getFullPathName().toStdString() + "/" + c.fileNameBytes + ".v";
+        ASSERT_EQ (file.getFullPathName().toStdString(), rawPath) << "the file system sees the bytes themselves";
+
+        const auto library = f.openLibrary();
+        setParameter (f.processor, ParameterIds::outputGain, -7.0f);
+        ASSERT_TRUE (library->savePresetToFile (file, true));
+        EXPECT_EQ (::access (rawPath.c_str(), F_OK), 0);
+        EXPECT_EQ (entriesOf (*library), juce::StringArray ("[Default]", name + " -> " + name + ".v"));
+
+        // The library file reads back, with the entry when its path could be written.
+        {
+            VantrelSAudioProcessor other;
+            const PresetLibrary reread (other, f.folder);
+            EXPECT_EQ (entriesOf (reread), c.pathCanBeStored ? entriesOf (*library) : juce::StringArray ("[Default]"));
+        }
+
+        setParameter (f.processor, ParameterIds::outputGain, 0.0f);
+        ASSERT_TRUE (library->loadPreset (file));
+        EXPECT_FLOAT_EQ (getParameter (f.processor, ParameterIds::outputGain), -7.0f);
+        EXPECT_EQ (library->getCurrentPresetFile(), file);
+
+        juce::MemoryBlock project;
+        f.processor.getStateInformation (project);
+        VantrelSAudioProcessor restored;
+        restored.setStateInformation (project.getData(), static_cast<int> (project.getSize()));
+        EXPECT_FLOAT_EQ (getParameter (restored, ParameterIds::outputGain), -7.0f) << "the project's settings are read";
+
+        const PresetLibrary restoredLibrary (restored, f.folder);
+        EXPECT_EQ (restoredLibrary.getCurrentPresetFile(), c.pathCanBeStored ? file : juce::File());
+        EXPECT_EQ (restoredLibrary.getPresetButtonText(), c.pathCanBeStored ? name : juce::String ("Default"));
+    }
+}
+
+// What earlier versions wrote for such names: references to no character, which read as U+FFFD.
+// The rest of the library stays readable; an entry whose path held one names no file and leaves.
+TEST (PresetLibrary, ALibraryWithReferencesToNoCharacterKeepsItsOtherEntries)
+{
+    Fixture f;
+    const auto a = f.writePreset ("A.v", -1.0f);
+    const auto b = f.writePreset ("B.v", -2.0f);
+    f.writeLibrary (libraryLine ("Vocal &#55296;", a) + libraryLine ("Gone", f.file ("Vocal &#1114112;.v"))
+                    + libraryLine ("Bass", b));
+
+    EXPECT_EQ (
+        entriesOf (*f.openLibrary()),
+        juce::StringArray ("[Default]", juce::String (juce::CharPointer_UTF8 ("Vocal \xef\xbf\xbd -> A.v")), "Bass -> B.v"));
+}

@@ -62,7 +62,8 @@ std::unique_ptr<juce::XmlElement> createPresetDocument (const juce::ValueTree& s
 {
     auto root = std::make_unique<juce::XmlElement> (presetRootTag);
     root->setAttribute (presetPluginAttribute, presetPluginName);
-    root->setAttribute (presetNameAttribute, name);
+    // The name comes from the file's, which on Linux may be any bytes: the document must still read.
+    root->setAttribute (presetNameAttribute, withUnwritableCharactersReplaced (name));
 
     if (auto settings = state.createXml())
     {

@@ -293,11 +293,13 @@ void PresetLibrary::savePresetLibrary()
 
     for (const auto& entry : presetEntries)
     {
-        if (entry.isBuiltInDefault)
+        // A path that cannot be written as it is would name another file when read back, and is
+        // left out: the preset stays in this list, but not in the library file.
+        if (entry.isBuiltInDefault || ! canBeWrittenToXml (entry.file.getFullPathName()))
             continue;
 
         auto* child = library.createNewChildElement (libraryEntryTag);
-        child->setAttribute (entryNameAttribute, entry.name);
+        child->setAttribute (entryNameAttribute, withUnwritableCharactersReplaced (entry.name));
         child->setAttribute (entryPathAttribute, entry.file.getFullPathName());
     }
 
@@ -308,9 +310,14 @@ void PresetLibrary::savePresetLibrary()
 void PresetLibrary::storeCurrentPresetMetadata()
 {
     // setProperty notifies the tree's listeners only when a value really changes.
+    // A file name on Linux may be any bytes, and the host state must read back whatever they are:
+    // characters that cannot be written become U+FFFD in the name, and a path that cannot be
+    // written is not stored at all (it would name another file), so that the project restores
+    // the settings but no current preset.
+    const auto path = currentPresetFile.getFullPathName();
     const juce::ScopedLock lock (stateLock);
-    parameters.state.setProperty (currentPresetNameProperty, currentPresetName, nullptr);
-    parameters.state.setProperty (currentPresetPathProperty, currentPresetFile.getFullPathName(), nullptr);
+    parameters.state.setProperty (currentPresetNameProperty, withUnwritableCharactersReplaced (currentPresetName), nullptr);
+    parameters.state.setProperty (currentPresetPathProperty, canBeWrittenToXml (path) ? path : juce::String(), nullptr);
 }
 
 juce::File PresetLibrary::getProposedSaveFile() const

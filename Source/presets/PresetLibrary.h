@@ -87,7 +87,9 @@ public:
     // library file when any was new.
     void addPresetFiles (const std::vector<juce::File>& files);
 
-    // Writes the current preset's name and full path (empty for "Default") to the state tree.
+    // Writes the current preset's name and full path (empty for "Default") to the state tree, in
+    // a form that the state's reader reads back: characters no document can hold become U+FFFD in
+    // the name, and a path with any such character is stored empty.
     void storeCurrentPresetMetadata();
 
     // The file "Save as Preset..." proposes: the preset folder, the sanitised current name (or
