@@ -90,13 +90,26 @@ bool hasControlCharacters (const juce::String& text)
     return text.containsAnyOf (controls);
 }
 
-// A character or entity reference that is not complete: "&#", digits (at most seven, naming a
-// character XML allows) and ";", or "&", a name and ";". The framework's parser steps past the end
-// of a document that breaks off inside a numeric reference, and encodes any number it reads.
-bool hasMalformedReference (const juce::String& text)
+// Whether a character may stand in a document: a Unicode scalar value. The framework writes every
+// character beyond ASCII as a numeric reference, and so writes the surrogates and the values beyond
+// U+10FFFF that a file name whose bytes are not UTF-8 decodes to as references to no character.
+bool isCharacter (juce::int64 code) noexcept { return code > 0 && code <= 0x10ffff && (code < 0xd800 || code > 0xdfff); }
+
+// The text with every character or entity reference checked, or nothing when one is not complete:
+// "&#", digits (at most seven) and ";", or "&", a name and ";". The framework's parser steps past
+// the end of a document that breaks off inside a numeric reference, and encodes any number it
+// reads. A complete numeric reference to no character (see isCharacter) is read as U+FFFD, so that
+// a document the framework wrote with one keeps everything else; a reference to zero is refused.
+// The replacement is never longer than the reference it replaces.
+std::optional<juce::String> withReferencesChecked (const juce::String& text)
 {
+    juce::MemoryOutputStream replaced;
+    const auto* copiedUpTo = text.toRawUTF8();
+
     for (auto p = text.getCharPointer(); ! p.isEmpty();)
     {
+        const auto* referenceStart = p.getAddress();
+
         if (p.getAndAdvance() != '&')
             continue;
 
@@ -120,13 +133,22 @@ bool hasMalformedReference (const juce::String& text)
                     break;
 
                 if (++digits > 7)
-                    return true;
+                    return std::nullopt;
 
                 code = code * (hex ? 16 : 10) + digit;
             }
 
-            if (digits == 0 || *p != ';' || code == 0 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
-                return true;
+            if (digits == 0 || *p != ';' || code == 0)
+                return std::nullopt;
+
+            ++p;
+
+            if (! isCharacter (code))
+            {
+                replaced.write (copiedUpTo, static_cast<size_t> (referenceStart - copiedUpTo));
+                replaced << "&#65533;";
+                copiedUpTo = p.getAddress();
+            }
         }
         else
         {
@@ -136,11 +158,15 @@ bool hasMalformedReference (const juce::String& text)
                 ++length;
 
             if (length == 0 || *p != ';')
-                return true;
+                return std::nullopt;
         }
     }
 
-    return false;
+    if (copiedUpTo == text.toRawUTF8())
+        return text;
+
+    replaced << copiedUpTo;
+    return replaced.toUTF8();
 }
 
 bool hasDocumentTypeDeclaration (const juce::String& text) { return text.containsIgnoreCase ("<!DOCTYPE"); }
@@ -386,15 +412,46 @@ std::optional<juce::String> decodeText (const void* data, size_t size)
 constexpr juce::uint32 stateXmlMagic = 0x21324356;
 } // namespace
 
+bool canBeWrittenToXml (const juce::String& text)
+{
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        if (! isCharacter (p.getAndAdvance()))
+            return false;
+
+    return true;
+}
+
+juce::String withUnwritableCharactersReplaced (const juce::String& text)
+{
+    if (canBeWrittenToXml (text))
+        return text;
+
+    juce::String replaced;
+    replaced.preallocateBytes (text.getNumBytesAsUTF8());
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        replaced += juce::String::charToString (isCharacter (c) ? c : static_cast<juce::juce_wchar> (0xfffd));
+    }
+
+    return replaced;
+}
+
 std::unique_ptr<juce::XmlElement> parseXmlBytes (const void* data, size_t size, bool outerElementOnly)
 {
     if (size > maximumDocumentSize)
         return nullptr;
 
-    const auto text = decodeText (data, size);
+    const auto decoded = decodeText (data, size);
 
-    if (! text.has_value() || hasControlCharacters (*text) || hasMalformedReference (*text) || hasDocumentTypeDeclaration (*text)
-        || hasProcessingInstructionBeyondTheDeclaration (*text) || ! MarkupCheck (*text).isWithinTheLimits())
+    if (! decoded.has_value() || hasControlCharacters (*decoded))
+        return nullptr;
+
+    const auto text = withReferencesChecked (*decoded);
+
+    if (! text.has_value() || hasDocumentTypeDeclaration (*text) || hasProcessingInstructionBeyondTheDeclaration (*text)
+        || ! MarkupCheck (*text).isWithinTheLimits())
         return nullptr;
 
     juce::XmlDocument document (*text);

@@ -21,7 +21,9 @@
 //  - control characters other than tab, line feed and carriage return are refused, as XML has
 //    them: the parser can run past the end of a document that breaks off among them;
 //  - so is one with an incomplete character or entity reference ("&#x" at the end, say), which the
-//    parser steps past;
+//    parser steps past; a complete numeric reference to what is no character (a surrogate, or a
+//    value beyond U+10FFFF, as the framework writes for a file name whose bytes are not UTF-8) is
+//    read as U+FFFD rather than refusing the whole document;
 //  - a document that carries a DTD is refused: the parser expands its entities without bound, and
 //    none of the plug-in's own files has one;
 //  - so is one with a processing instruction beyond the leading XML declaration: followed by text
@@ -47,6 +49,15 @@ std::unique_ptr<juce::XmlElement> parseXmlBytes (const juce::MemoryBlock& bytes,
 // The document in a host state written by juce::AudioProcessor::copyXmlToBinary (a magic number,
 // the text's length, the text), or null.
 std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes);
+
+// Whether the framework writes `text` into a document as something parseXmlBytes reads back as the
+// same text. Not so for a string made from bytes that are not UTF-8 (a file name on Linux may be
+// any bytes): they decode to surrogates or to values beyond U+10FFFF, which the framework writes as
+// references to no character.
+bool canBeWrittenToXml (const juce::String& text);
+
+// The text with every character that cannot be written into a document replaced by U+FFFD.
+juce::String withUnwritableCharactersReplaced (const juce::String& text);
 
 enum class OutsideFileError
 {

@@ -262,7 +262,7 @@ TEST (PresetFile, OnlyARegularFileOfAtMostTheDocumentSizeIsRead)
                                                  const auto read = readPresetFile (c.file, stateType);
                                                  EXPECT_EQ (read.error, c.expected);
                                                  EXPECT_EQ (read.succeeded(), c.expected == PresetReadError::none);
-                                                 EXPECT_FALSE (isDeletablePresetFile (c.file));
+                                                 EXPECT_EQ (isDeletablePresetFile (c.file), c.expected == PresetReadError::none);
                                              }));
         EXPECT_TRUE (describePresetReadError (c.expected).isNotEmpty() || c.expected == PresetReadError::none);
     }
@@ -412,4 +412,27 @@ TEST (PresetFile, ChildrenThatAreNoParameterOfThePluginAreNotSavedAgain)
 
     for (const auto* child : reread.state->getChildIterator())
         EXPECT_NE (vantrel::findParameter (child->getStringAttribute ("id").toRawUTF8()), nullptr) << child->toString();
+}
+
+// A file name on Linux may be any bytes, and the preset is named after its file. What cannot be
+// written into the document is written as U+FFFD, so that the preset reads back; a preset that
+// earlier versions wrote with references to no character in its name reads as well.
+TEST (PresetFile, AFileNameThatIsNotUtf8StillGivesAPresetThatReads)
+{
+    ScratchFolder scratch;
+    const auto file = scratch.file (juce::String (juce::CharPointer_UTF8 ("Vocal \xed\xa0\x80\xf4\x90\x80\x80.v")));
+    VantrelSAudioProcessor processor;
+    setParameter (processor, ParameterIds::outputGain, -7.5f);
+    ASSERT_TRUE (writePresetFile (processor.parameters, file));
+
+    const auto read = readPresetFile (file, stateType);
+    ASSERT_TRUE (read.succeeded()) << describePresetReadError (read.error);
+    EXPECT_EQ (read.document->getStringAttribute ("name"),
+               juce::String (juce::CharPointer_UTF8 ("Vocal \xef\xbf\xbd\xef\xbf\xbd")));
+
+    const auto earlier =
+        presetText ("DUNMARLE_PRESET", "VANTREL_S", "PARAMETERS").replace ("name=\"Old\"", "name=\"Old &#55296;\"");
+
+    for (const auto& bytes : { containerOf (earlier), juce::MemoryBlock (earlier.toRawUTF8(), earlier.getNumBytesAsUTF8()) })
+        EXPECT_TRUE (readPresetData (bytes, stateType).succeeded());
 }

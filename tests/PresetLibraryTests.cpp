@@ -370,6 +370,22 @@ TEST (PresetLibrary, HostProjectPathsAreTrustedOnlyForRealPresetFiles)
               genuine.createSymbolicLink (fx.scratch.file ("Link.v"), true);
               return fx.scratch.file ("Link.v");
           },
+          true },
+        { "LinkToADocumentOfTheUser",
+          [] (Fixture& fx)
+          {
+              fx.scratch.file ("notes.txt").replaceWithText ("years of notes");
+              fx.scratch.file ("notes.txt").createSymbolicLink (fx.scratch.file ("Notes.v"), true);
+              return fx.scratch.file ("Notes.v");
+          },
+          false },
+        { "LinkToAFolder",
+          [] (Fixture& fx)
+          {
+              fx.scratch.file ("Albums").createDirectory();
+              fx.scratch.file ("Albums").createSymbolicLink (fx.scratch.file ("Albums.v"), true);
+              return fx.scratch.file ("Albums.v");
+          },
           false },
     };
 
@@ -633,4 +649,267 @@ TEST (PresetLibrary, ProposesASaveFileInThePresetFolder)
         ASSERT_TRUE (library->savePresetToFile (f.file (c.presetFileName), false)) << c.presetFileName;
         EXPECT_EQ (library->getProposedSaveFile(), f.file (c.proposed)) << c.presetFileName;
     }
+}
+
+// Where the file system tells "Vocal.v" from "vocal.v", so does the list: each is a preset of its
+// own, and what is done to one never touches the other's entry or file.
+TEST (PresetLibrary, FilesWhoseNamesDifferOnlyInLetterCaseAreTwoPresets)
+{
+    if (! juce::File::areFileNamesCaseSensitive())
+        GTEST_SKIP() << "letter case makes no difference to this file system";
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (PresetLibrary&, const juce::File& upper, const juce::File& lower)> act;
+        juce::StringArray expectedEntries;
+        const char* expectedCurrent;
+    };
+
+    const Case cases[] = {
+        { "SavingBeside",
+          [] (PresetLibrary& library, const juce::File&, const juce::File& lower)
+          { EXPECT_TRUE (library.savePresetToFile (lower, true)); },
+          { "[Default]", "Lead -> Vocal.v", "vocal -> vocal.v" },
+          "vocal.v" },
+        { "LoadingTheOther",
+          [] (PresetLibrary& library, const juce::File&, const juce::File& lower) { EXPECT_TRUE (library.loadPreset (lower)); },
+          { "[Default]", "Lead -> Vocal.v", "vocal -> vocal.v" },
+          "vocal.v" },
+        { "DeletingTheOther",
+          [] (PresetLibrary& library, const juce::File&, const juce::File& lower)
+          {
+              EXPECT_TRUE (library.loadPreset (lower));
+              EXPECT_TRUE (library.deletePreset (lower));
+          },
+          { "[Default]", "Lead -> Vocal.v" },
+          nullptr },
+        { "DeletingTheListedOne",
+          [] (PresetLibrary& library, const juce::File& upper, const juce::File& lower)
+          {
+              EXPECT_TRUE (library.loadPreset (lower));
+              EXPECT_TRUE (library.deletePreset (upper));
+          },
+          { "[Default]", "vocal -> vocal.v" },
+          nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Fixture f;
+        const auto upper = f.writePreset ("Vocal.v", -1.0f);
+        const auto lower = f.writePreset ("vocal.v", -2.0f);
+        f.writeLibrary (libraryLine ("Lead", upper));
+        const auto library = f.openLibrary();
+
+        c.act (*library, upper, lower);
+
+        EXPECT_EQ (entriesOf (*library), c.expectedEntries);
+        EXPECT_EQ (entriesOf (*f.openLibrary()), c.expectedEntries) << "as the library file has it";
+        EXPECT_EQ (upper.existsAsFile() + lower.existsAsFile(), c.expectedCurrent == nullptr ? 1 : 2);
+
+        if (c.expectedCurrent == nullptr)
+            continue;
+
+        const auto current = f.file (c.expectedCurrent);
+        EXPECT_EQ (library->getCurrentPresetFile().getFullPathName(), current.getFullPathName());
+        EXPECT_TRUE (library->isCurrentPreset (current));
+        EXPECT_FALSE (library->isCurrentPreset (current == upper ? lower : upper));
+    }
+}
+
+// Presets kept by a dotfiles manager or in a synced folder are links to the real files. Such a link
+// is a preset like any other; deleting it removes the link and leaves the file it leads to alone.
+TEST (PresetLibrary, APresetKeptAsALinkLoadsRestoresAndDeletesOnlyTheLink)
+{
+    Fixture f;
+    const auto stored = f.scratch.file ("Dotfiles").getChildFile ("Warm.v");
+    ASSERT_TRUE (stored.getParentDirectory().createDirectory());
+    ASSERT_TRUE (f.writePreset ("Warm.v", -3.0f).moveFileTo (stored));
+    const auto storedBytes = contentOf (stored);
+    const auto link = f.file ("Warm.v");
+    ASSERT_TRUE (stored.createSymbolicLink (link, true));
+
+    auto library = f.openLibrary();
+    ASSERT_TRUE (library->loadPreset (link));
+    EXPECT_FLOAT_EQ (getParameter (f.processor, ParameterIds::outputGain), -3.0f);
+    EXPECT_EQ (library->getCurrentPresetFile(), link);
+    EXPECT_TRUE (library->canDeleteCurrentPreset());
+
+    // Through the host project: the link is current again, and opening the window keeps its path.
+    juce::MemoryBlock project;
+    f.processor.getStateInformation (project);
+    VantrelSAudioProcessor reopened;
+    reopened.setStateInformation (project.getData(), static_cast<int> (project.getSize()));
+    {
+        const PresetLibrary restored (reopened, f.folder);
+        EXPECT_EQ (restored.getCurrentPresetFile(), link);
+        EXPECT_EQ (restored.getCurrentPresetName(), juce::String ("Warm"));
+        EXPECT_TRUE (restored.canDeleteCurrentPreset());
+        EXPECT_EQ (reopened.parameters.state["currentPresetPath"].toString(), link.getFullPathName());
+    }
+
+    ASSERT_TRUE (library->deletePreset (link));
+    EXPECT_FALSE (link.isSymbolicLink());
+    EXPECT_FALSE (link.exists());
+    EXPECT_TRUE (contentOf (stored) == storedBytes);
+    EXPECT_EQ (entriesOf (*library), juce::StringArray ("[Default]"));
+}
+
+// A link named like a preset that leads to a device, a pipe or nowhere is never opened, taken as
+// the current preset from a host project, or deleted.
+TEST (PresetLibrary, ALinkToADeviceAPipeOrNothingIsNoPreset)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<juce::File (Fixture&)> target;
+    };
+
+    const Case cases[] = {
+        { "Device", [] (Fixture&) { return juce::File ("/dev/zero"); } },
+        { "Pipe",
+          [] (Fixture& fx)
+          {
+              EXPECT_TRUE (makeNamedPipe (fx.scratch.file ("pipe")));
+              return fx.scratch.file ("pipe");
+          } },
+        { "Nowhere", [] (Fixture& fx) { return fx.scratch.file ("gone.v"); } },
+        { "LinkToALinkToADevice",
+          [] (Fixture& fx)
+          {
+              EXPECT_TRUE (juce::File ("/dev/zero").createSymbolicLink (fx.scratch.file ("zero.v"), true));
+              return fx.scratch.file ("zero.v");
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Fixture f;
+        const auto link = f.file ("Linked.v");
+        ASSERT_TRUE (c.target (f).createSymbolicLink (link, true));
+
+        EXPECT_TRUE (finishesWithoutAWriter ({ f.scratch.file ("pipe") },
+                                             [&f, &link]
+                                             {
+                                                 EXPECT_FALSE (isDeletablePresetFile (link));
+                                                 f.storeCurrentPath (link.getFullPathName());
+                                                 const auto library = f.openLibrary();
+                                                 EXPECT_EQ (library->getCurrentPresetFile(), juce::File());
+                                                 EXPECT_FALSE (library->canDeleteCurrentPreset());
+                                                 EXPECT_FALSE (library->loadPreset (link));
+                                                 library->deletePreset (link);
+                                             }));
+        EXPECT_TRUE (link.isSymbolicLink());
+    }
+}
+
+// Two open instances share the library file: each write keeps what the other added, an entry one
+// instance deleted stays deleted, and an entry both hold is written as the writer has it.
+TEST (PresetLibrary, TwoInstancesKeepEachOthersEntries)
+{
+    Fixture f;
+    const auto shared = f.writePreset ("Shared.v", -1.0f);
+    const auto doomed = f.writePreset ("Doomed.v", -2.0f);
+    f.writeLibrary (libraryLine ("Old Name", shared) + libraryLine ("Doomed", doomed));
+
+    VantrelSAudioProcessor otherProcessor;
+    const auto first = f.openLibrary();
+    PresetLibrary second (otherProcessor, f.folder);
+
+    ASSERT_TRUE (first->savePresetToFile (f.file ("One.v"), true));
+    ASSERT_TRUE (first->savePresetToFile (f.file ("Uno.v"), true));
+    ASSERT_TRUE (second.savePresetToFile (f.file ("Two.v"), true));
+
+    const juce::StringArray afterSecondSaved { "[Default]",    "Old Name -> Shared.v", "Doomed -> Doomed.v",
+                                               "Two -> Two.v", "One -> One.v",         "Uno -> Uno.v" };
+    EXPECT_EQ (entriesOf (second), afterSecondSaved) << "the other instance's entries join the list";
+    EXPECT_EQ (entriesOf (*f.openLibrary()), afterSecondSaved);
+
+    ASSERT_TRUE (second.deletePreset (doomed));
+    EXPECT_EQ (entriesOf (*f.openLibrary()),
+               juce::StringArray ("[Default]", "Old Name -> Shared.v", "Two -> Two.v", "One -> One.v", "Uno -> Uno.v"));
+
+    // The first instance still lists the deleted preset, and renames the shared one.
+    ASSERT_TRUE (first->savePresetToFile (shared, false));
+    EXPECT_EQ (entriesOf (*f.openLibrary()),
+               juce::StringArray ("[Default]", "Shared -> Shared.v", "One -> One.v", "Uno -> Uno.v", "Two -> Two.v"));
+}
+
+// A file name on Linux may be any bytes. The framework decodes those that are not UTF-8 to
+// surrogates or to values beyond U+10FFFF, and writes those into a document as references to no
+// character. Whatever a preset is called, it saves, is listed, loads again and its settings come
+// back with the host project; a path no document can hold is kept out of the library file and the
+// project, rather than making either unreadable.
+TEST (PresetLibrary, PresetsWithAwkwardFileNamesSaveLoadAndRestore)
+{
+    struct Case
+    {
+        const char* name;
+        const char* fileNameBytes; // without ".v"
+        bool pathCanBeStored;
+    };
+
+    const Case cases[] = {
+        { "Accented", "Caf\xc3\xa9 Cr\xc3\xa8me", true },
+        { "Emoji", "Drums \xf0\x9f\xa5\x81", true },
+        { "ControlCharacter", "Tab\x01Stop", true },
+        { "LoneSurrogateBytes", "Vocal \xed\xa0\x80", false },
+        { "BytesBeyondTheLastCodePoint", "Vocal \xf4\x90\x80\x80", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Fixture f;
+        const auto name = juce::String (juce::CharPointer_UTF8 (c.fileNameBytes));
+        const auto file = f.file (name + ".v");
+        const auto rawPath = f.folder.getFullPathName().toStdString() + "/" + c.fileNameBytes + ".v";
+        ASSERT_EQ (file.getFullPathName().toStdString(), rawPath) << "the file system sees the bytes themselves";
+
+        const auto library = f.openLibrary();
+        setParameter (f.processor, ParameterIds::outputGain, -7.0f);
+        ASSERT_TRUE (library->savePresetToFile (file, true));
+        EXPECT_EQ (::access (rawPath.c_str(), F_OK), 0);
+        EXPECT_EQ (entriesOf (*library), juce::StringArray ("[Default]", name + " -> " + name + ".v"));
+
+        // The library file reads back, with the entry when its path could be written.
+        {
+            VantrelSAudioProcessor other;
+            const PresetLibrary reread (other, f.folder);
+            EXPECT_EQ (entriesOf (reread), c.pathCanBeStored ? entriesOf (*library) : juce::StringArray ("[Default]"));
+        }
+
+        setParameter (f.processor, ParameterIds::outputGain, 0.0f);
+        ASSERT_TRUE (library->loadPreset (file));
+        EXPECT_FLOAT_EQ (getParameter (f.processor, ParameterIds::outputGain), -7.0f);
+        EXPECT_EQ (library->getCurrentPresetFile(), file);
+
+        juce::MemoryBlock project;
+        f.processor.getStateInformation (project);
+        VantrelSAudioProcessor restored;
+        restored.setStateInformation (project.getData(), static_cast<int> (project.getSize()));
+        EXPECT_FLOAT_EQ (getParameter (restored, ParameterIds::outputGain), -7.0f) << "the project's settings are read";
+
+        const PresetLibrary restoredLibrary (restored, f.folder);
+        EXPECT_EQ (restoredLibrary.getCurrentPresetFile(), c.pathCanBeStored ? file : juce::File());
+        EXPECT_EQ (restoredLibrary.getPresetButtonText(), c.pathCanBeStored ? name : juce::String ("Default"));
+    }
+}
+
+// What earlier versions wrote for such names: references to no character, which read as U+FFFD.
+// The rest of the library stays readable; an entry whose path held one names no file and leaves.
+TEST (PresetLibrary, ALibraryWithReferencesToNoCharacterKeepsItsOtherEntries)
+{
+    Fixture f;
+    const auto a = f.writePreset ("A.v", -1.0f);
+    const auto b = f.writePreset ("B.v", -2.0f);
+    f.writeLibrary (libraryLine ("Vocal &#55296;", a) + libraryLine ("Gone", f.file ("Vocal &#1114112;.v"))
+                    + libraryLine ("Bass", b));
+
+    EXPECT_EQ (
+        entriesOf (*f.openLibrary()),
+        juce::StringArray ("[Default]", juce::String (juce::CharPointer_UTF8 ("Vocal \xef\xbf\xbd -> A.v")), "Bass -> B.v"));
 }

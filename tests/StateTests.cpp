@@ -368,3 +368,23 @@ TEST (State, CleaningUpAStateTakesTimeInProportionToItsSize)
         EXPECT_LT (ratio, 24.0) << c.name << ": " << larger / smaller << " times the size took " << ratio << " times as long";
     }
 }
+
+// Earlier versions stored a preset path made of bytes that are not UTF-8 as the framework writes
+// it, with references to no character. The project's settings must still come back.
+TEST (State, APresetPathWithReferencesToNoCharacterKeepsTheSettings)
+{
+    VantrelSAudioProcessor source;
+    setEveryParameter (source);
+    const auto awkward = juce::String (juce::CharPointer_UTF8 ("/home/user/Presets/Vocal \xed\xa0\x80.v"));
+    auto xml = source.parameters.copyState().createXml();
+    xml->setAttribute ("currentPresetName", awkward.fromLastOccurrenceOf ("/", false, false));
+    xml->setAttribute ("currentPresetPath", awkward);
+    juce::MemoryBlock blob;
+    juce::AudioProcessor::copyXmlToBinary (*xml, blob);
+
+    VantrelSAudioProcessor restored;
+    restore (restored, blob);
+    EXPECT_EQ (allValues (restored), allValues (source));
+    EXPECT_EQ (restored.parameters.state["currentPresetPath"].toString(),
+               juce::String (juce::CharPointer_UTF8 ("/home/user/Presets/Vocal \xef\xbf\xbd.v")));
+}

@@ -58,7 +58,7 @@ TEST (XmlInput, ReadsOnlyWellFormedTextWithoutADtd)
         { "References", "<A b=\"&amp;&lt;&#233;&#x1F39B;\"/>", true },
         { "NumericReferenceCutShort", "<A>&#x", false },
         { "NumericReferenceWithoutEnd", "<A>&#12 </A>", false },
-        { "ReferenceBeyondTheLastCodePoint", "<A>&#x110000;</A>", false },
+        { "ReferenceToZero", "<A>&#0;</A>", false },
         { "NamedReferenceWithoutEnd", "<A>&amp</A>", false },
         { "Surrogate", "<A b=\"\xed\xa0\x80\"/>", false },
         { "BeyondTheLastCodePoint", "<A b=\"\xf4\x90\x80\x80\"/>", false },
@@ -75,6 +75,51 @@ TEST (XmlInput, ReadsOnlyWellFormedTextWithoutADtd)
     const auto element = parse (doc);
     ASSERT_NE (element, nullptr);
     EXPECT_EQ (element->getStringAttribute ("b"), juce::String (juce::CharPointer_UTF8 ("\xc3\xa9\xe2\x88\x9e\xf0\x9f\x8e\x9b")));
+}
+
+// The framework writes a string decoded from bytes that are not UTF-8 (a file name on Linux may be
+// any bytes) with references to surrogates or to values beyond U+10FFFF. Such a reference reads as
+// U+FFFD, so that the rest of the document is not lost; one that is not complete is still refused.
+TEST (XmlInput, ReadsAReferenceToNoCharacterAsTheReplacementCharacter)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        const char* expected; // the attribute's text as UTF-8; nullptr when the document is refused
+    };
+
+    const Case cases[] = {
+        { "Surrogate", "<A b=\"x&#55296;y\"/>", "x\xef\xbf\xbdy" },
+        { "LastSurrogateInHex", "<A b=\"&#xDFFF;\"/>", "\xef\xbf\xbd" },
+        { "BeyondTheLastCodePoint", "<A b=\"&#1114112;\"/>", "\xef\xbf\xbd" },
+        { "SevenHexDigits", "<A b=\"&#xFFFFFFF;&amp;&#233;\"/>", "\xef\xbf\xbd&\xc3\xa9" },
+        { "Several", "<A b=\"&#55296;-&#56320;-&#x10FFFF;\"/>", "\xef\xbf\xbd-\xef\xbf\xbd-\xf4\x8f\xbf\xbf" },
+        { "EightDigits", "<A b=\"&#11141120;\"/>", nullptr },
+        { "CutShort", "<A b=\"&#55296\"/>", nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto element = parse (c.bytes);
+        ASSERT_EQ (element != nullptr, c.expected != nullptr);
+
+        if (element != nullptr)
+        {
+            EXPECT_EQ (element->getStringAttribute ("b"), juce::String (juce::CharPointer_UTF8 (c.expected)));
+        }
+    }
+
+    // As the framework writes such a string.
+    juce::XmlElement written ("A");
+    written.setAttribute ("b", juce::String (juce::CharPointer_UTF8 ("Vocal \xed\xa0\x80 \xf4\x90\x80\x80")));
+    EXPECT_FALSE (vantrel::canBeWrittenToXml (written.getStringAttribute ("b")));
+    const auto text = written.toString().toStdString();
+    const auto read = parse (text);
+    ASSERT_NE (read, nullptr) << text;
+    EXPECT_EQ (read->getStringAttribute ("b"), juce::String (juce::CharPointer_UTF8 ("Vocal \xef\xbf\xbd \xef\xbf\xbd")));
+    EXPECT_EQ (vantrel::withUnwritableCharactersReplaced (written.getStringAttribute ("b")), read->getStringAttribute ("b"));
 }
 
 TEST (XmlInput, ReadsHostStatesAsTheFrameworkWritesThem)

@@ -20,11 +20,13 @@ bool hasTag (const juce::XmlElement& element, const juce::String& tag)
     return element.getTagName().equalsIgnoreCase (tag);
 }
 
-// Regular, and not through a link: a link named like a preset could stand for anything.
-bool isRegularFileItself (const juce::File& file)
+// A regular file, or a link that leads to one (links are followed to their end): presets kept
+// by a dotfiles manager or in a synced folder are links. A link to a folder, a device or a pipe,
+// or one that leads nowhere, is not.
+bool isRegularFileOrLinkToOne (const juce::File& file)
 {
     std::error_code error;
-    const auto status = std::filesystem::symlink_status (std::filesystem::path (file.getFullPathName().toStdString()), error);
+    const auto status = std::filesystem::status (std::filesystem::path (file.getFullPathName().toStdString()), error);
     return ! error && status.type() == std::filesystem::file_type::regular;
 }
 
@@ -47,10 +49,9 @@ bool startsLikePreset (const juce::File& file)
 
 juce::String sanitisePresetName (juce::String name) { return name.trim().replaceCharacters ("\\/:*?\"<>|", "---------"); }
 
-bool isSamePresetFile (const juce::File& a, const juce::File& b)
-{
-    return a.getFullPathName().equalsIgnoreCase (b.getFullPathName());
-}
+// juce::File compares full paths with or without regard to letter case as the platform's file
+// systems do.
+bool isSamePresetFile (const juce::File& a, const juce::File& b) { return a == b; }
 
 juce::File withPresetExtension (const juce::File& file)
 {
@@ -61,7 +62,8 @@ std::unique_ptr<juce::XmlElement> createPresetDocument (const juce::ValueTree& s
 {
     auto root = std::make_unique<juce::XmlElement> (presetRootTag);
     root->setAttribute (presetPluginAttribute, presetPluginName);
-    root->setAttribute (presetNameAttribute, name);
+    // The name comes from the file's, which on Linux may be any bytes: the document must still read.
+    root->setAttribute (presetNameAttribute, withUnwritableCharactersReplaced (name));
 
     if (auto settings = state.createXml())
     {
@@ -243,7 +245,7 @@ bool applyPresetState (juce::AudioProcessorValueTreeState& parameters, const juc
 //==============================================================================
 bool isDeletablePresetFile (const juce::File& file)
 {
-    return file.getFullPathName().isNotEmpty() && file.hasFileExtension (presetFileExtension) && isRegularFileItself (file)
+    return file.getFullPathName().isNotEmpty() && file.hasFileExtension (presetFileExtension) && isRegularFileOrLinkToOne (file)
            && startsLikePreset (file);
 }
 
@@ -256,7 +258,8 @@ bool deletePresetFile (const juce::File& file)
         return false;
 
     // Deleting comes first; the trash is the way out when the file cannot be unlinked. On Linux
-    // moveToTrash fails when the desktop has no trash folder.
+    // moveToTrash fails when the desktop has no trash folder. Both act on a link itself, never on
+    // the file it leads to.
     return file.deleteFile() || file.moveToTrash();
 }
 } // namespace vantrel::presets

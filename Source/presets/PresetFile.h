@@ -20,8 +20,8 @@ inline constexpr const char* presetNameAttribute = "name";
 // There is no length limit, and a name of spaces only becomes empty.
 juce::String sanitisePresetName (juce::String name);
 
-// Presets are the same file when their full paths match without regard to letter case, on every
-// platform, so that a list behaves alike on a case-sensitive and a case-insensitive disk.
+// Presets are the same file when their full paths match as the file system compares them: letter
+// case counts on Linux, where "vocal.v" and "Vocal.v" are two files, and not on macOS or Windows.
 bool isSamePresetFile (const juce::File& a, const juce::File& b);
 
 // The file a preset is written to: the same file when its extension is ".v" (in any letter case),
@@ -92,14 +92,15 @@ bool applyPresetState (juce::AudioProcessorValueTreeState& parameters, const juc
 //==============================================================================
 // The only files the plug-in deletes or takes as the current preset from a host project. A host
 // project is outside input and carries the current preset's path, so a path is trusted only when
-// it names a regular file (not a link, a folder or a device) whose extension is ".v" in any letter
-// case and whose content starts like a preset: the container header, or XML whose root is
-// "DUNMARLE_PRESET". Other programs use ".v" too (Verilog, Coq), which is why the content counts.
+// it names a regular file, or a symbolic link that leads to one (not a folder, a device or a
+// pipe), whose name has the extension ".v" in any letter case and whose content starts like a
+// preset: the container header, or XML whose root is "DUNMARLE_PRESET". Other programs use ".v"
+// too (Verilog, Coq), which is why the content counts.
 bool isDeletablePresetFile (const juce::File& file);
 
-// Deletes a preset file, falling back to the trash when deleting fails. A path that holds no file
-// any more (gone, or now a folder) counts as done; folders are never deleted. Returns false, and
-// touches nothing, for a file that is not isDeletablePresetFile, and when both deleting and
-// trashing fail.
+// Deletes a preset file, falling back to the trash when deleting fails. A link is removed itself,
+// never the file it leads to. A path that holds no file any more (gone, or now a folder) counts as
+// done; folders are never deleted. Returns false, and touches nothing, for a file that is not
+// isDeletablePresetFile, and when both deleting and trashing fail.
 bool deletePresetFile (const juce::File& file);
 } // namespace vantrel::presets

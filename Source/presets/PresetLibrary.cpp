@@ -170,6 +170,28 @@ bool PresetLibrary::containsFile (const juce::File& file) const
 void PresetLibrary::appendEntry (const juce::File& file)
 {
     presetEntries.push_back ({ file.getFileNameWithoutExtension(), file, false });
+    deletedFiles.erase (std::remove_if (deletedFiles.begin(), deletedFiles.end(),
+                                        [&file] (const juce::File& deleted) { return isSamePresetFile (deleted, file); }),
+                        deletedFiles.end());
+}
+
+void PresetLibrary::mergeLibraryFile()
+{
+    // A library that cannot be read has nothing to add; the write then repairs it.
+    juce::MemoryBlock libraryFileContent;
+
+    if (readOutsideFile (getLibraryFile(), libraryFileContent) != OutsideFileError::none)
+        return;
+
+    for (auto& entry : readLibraryEntries (libraryFileContent))
+    {
+        const auto wasDeleted =
+            std::any_of (deletedFiles.begin(), deletedFiles.end(),
+                         [&entry] (const juce::File& deleted) { return isSamePresetFile (deleted, entry.file); });
+
+        if (! wasDeleted && ! containsFile (entry.file))
+            presetEntries.push_back (std::move (entry));
+    }
 }
 
 void PresetLibrary::addPresetFiles (const std::vector<juce::File>& files)
@@ -261,17 +283,23 @@ void PresetLibrary::loadDefaultPreset()
     storeCurrentPresetMetadata();
 }
 
-void PresetLibrary::savePresetLibrary() const
+void PresetLibrary::savePresetLibrary()
 {
+    // Not locked against another process writing in between; what is lost then is at most an
+    // entry added in that moment, and the file itself is always replaced whole.
+    mergeLibraryFile();
+
     juce::XmlElement library (libraryRootTag);
 
     for (const auto& entry : presetEntries)
     {
-        if (entry.isBuiltInDefault)
+        // A path that cannot be written as it is would name another file when read back, and is
+        // left out: the preset stays in this list, but not in the library file.
+        if (entry.isBuiltInDefault || ! canBeWrittenToXml (entry.file.getFullPathName()))
             continue;
 
         auto* child = library.createNewChildElement (libraryEntryTag);
-        child->setAttribute (entryNameAttribute, entry.name);
+        child->setAttribute (entryNameAttribute, withUnwritableCharactersReplaced (entry.name));
         child->setAttribute (entryPathAttribute, entry.file.getFullPathName());
     }
 
@@ -282,9 +310,14 @@ void PresetLibrary::savePresetLibrary() const
 void PresetLibrary::storeCurrentPresetMetadata()
 {
     // setProperty notifies the tree's listeners only when a value really changes.
+    // A file name on Linux may be any bytes, and the host state must read back whatever they are:
+    // characters that cannot be written become U+FFFD in the name, and a path that cannot be
+    // written is not stored at all (it would name another file), so that the project restores
+    // the settings but no current preset.
+    const auto path = currentPresetFile.getFullPathName();
     const juce::ScopedLock lock (stateLock);
-    parameters.state.setProperty (currentPresetNameProperty, currentPresetName, nullptr);
-    parameters.state.setProperty (currentPresetPathProperty, currentPresetFile.getFullPathName(), nullptr);
+    parameters.state.setProperty (currentPresetNameProperty, withUnwritableCharactersReplaced (currentPresetName), nullptr);
+    parameters.state.setProperty (currentPresetPathProperty, canBeWrittenToXml (path) ? path : juce::String(), nullptr);
 }
 
 juce::File PresetLibrary::getProposedSaveFile() const
@@ -309,6 +342,8 @@ bool PresetLibrary::deletePreset (const juce::File& file)
 {
     if (file == juce::File() || ! deletePresetFile (file))
         return false;
+
+    deletedFiles.push_back (file);
 
     presetEntries.erase (std::remove_if (presetEntries.begin(), presetEntries.end(),
                                          [&file] (const PresetEntry& entry)

@@ -76,15 +76,20 @@ public:
     // the library file stay as they are.
     void loadDefaultPreset();
 
-    // Writes the list, without the built-in entry, to the library file. A failed write keeps the
-    // old file and is not reported.
-    void savePresetLibrary() const;
+    // Writes the list, without the built-in entry, to the library file. Another instance of the
+    // plug-in may have written the file since, so it is read again first (as the library is always
+    // read) and its entries for files this list does not hold are appended to the list, in their
+    // order, unless this instance deleted them; for a file in both, this list's entry wins. A
+    // failed write keeps the old file and is not reported.
+    void savePresetLibrary();
 
     // Appends the files that are not in the list yet, named after themselves, and rewrites the
     // library file when any was new.
     void addPresetFiles (const std::vector<juce::File>& files);
 
-    // Writes the current preset's name and full path (empty for "Default") to the state tree.
+    // Writes the current preset's name and full path (empty for "Default") to the state tree, in
+    // a form that the state's reader reads back: characters no document can hold become U+FFFD in
+    // the name, and a path with any such character is stored empty.
     void storeCurrentPresetMetadata();
 
     // The file "Save as Preset..." proposes: the preset folder, the sanitised current name (or
@@ -108,6 +113,7 @@ private:
     void restore();
     bool containsFile (const juce::File& file) const;
     void appendEntry (const juce::File& file);
+    void mergeLibraryFile();
 
     juce::AudioProcessorValueTreeState& parameters;
     const juce::CriticalSection& stateLock; // held whenever the state tree is read or replaced
@@ -115,6 +121,7 @@ private:
     std::vector<PresetEntry> presetEntries;
     juce::String currentPresetName { defaultPresetName };
     juce::File currentPresetFile;
+    std::vector<juce::File> deletedFiles; // by this instance, and not listed again since
 
     JUCE_DECLARE_NON_COPYABLE (PresetLibrary)
 };

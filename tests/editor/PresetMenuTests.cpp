@@ -888,43 +888,42 @@ TEST_P (HostileCurrentPresetPath, FallsBackToDefaultAndOffersNoDeletion)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    PresetMenu, HostileCurrentPresetPath,
-    ::testing::Values (HostilePathCase { "SourceFileWithThePresetExtension",
-                                         [] (const juce::File& folder)
-                                         {
-                                             const auto f = folder.getChildFile ("design.v");
-                                             f.replaceWithText ("module top; endmodule\n");
-                                             return f;
-                                         } },
-                       HostilePathCase { "PresetWithAnotherExtension",
-                                         [] (const juce::File& folder)
-                                         {
-                                             VantrelSAudioProcessor other;
-                                             const auto written = folder.getChildFile ("settings.v");
-                                             EXPECT_TRUE (vantrel::presets::writePresetFile (other.parameters, written));
-                                             const auto f = folder.getChildFile ("settings.txt");
-                                             EXPECT_TRUE (written.moveFileTo (f));
-                                             return f;
-                                         } },
-                       HostilePathCase { "FolderWithThePresetExtension",
-                                         [] (const juce::File& folder)
-                                         {
-                                             const auto f = folder.getChildFile ("album.v");
-                                             f.createDirectory();
-                                             return f;
-                                         } },
-                       HostilePathCase { "LinkToAPreset",
-                                         [] (const juce::File& folder)
-                                         {
-                                             VantrelSAudioProcessor other;
-                                             const auto real = folder.getChildFile ("real.v");
-                                             EXPECT_TRUE (vantrel::presets::writePresetFile (other.parameters, real));
-                                             const auto link = folder.getChildFile ("link.v");
-                                             EXPECT_TRUE (real.createSymbolicLink (link, true));
-                                             return link;
-                                         } }),
-    caseName<HostilePathCase>);
+INSTANTIATE_TEST_SUITE_P (PresetMenu, HostileCurrentPresetPath,
+                          ::testing::Values (HostilePathCase { "SourceFileWithThePresetExtension",
+                                                               [] (const juce::File& folder)
+                                                               {
+                                                                   const auto f = folder.getChildFile ("design.v");
+                                                                   f.replaceWithText ("module top; endmodule\n");
+                                                                   return f;
+                                                               } },
+                                             HostilePathCase { "PresetWithAnotherExtension",
+                                                               [] (const juce::File& folder)
+                                                               {
+                                                                   VantrelSAudioProcessor other;
+                                                                   const auto written = folder.getChildFile ("settings.v");
+                                                                   EXPECT_TRUE (vantrel::presets::writePresetFile (
+                                                                       other.parameters, written));
+                                                                   const auto f = folder.getChildFile ("settings.txt");
+                                                                   EXPECT_TRUE (written.moveFileTo (f));
+                                                                   return f;
+                                                               } },
+                                             HostilePathCase { "FolderWithThePresetExtension",
+                                                               [] (const juce::File& folder)
+                                                               {
+                                                                   const auto f = folder.getChildFile ("album.v");
+                                                                   f.createDirectory();
+                                                                   return f;
+                                                               } },
+                                             HostilePathCase { "LinkToASourceFile",
+                                                               [] (const juce::File& folder)
+                                                               {
+                                                                   const auto real = folder.getChildFile ("design.sv");
+                                                                   real.replaceWithText ("module top; endmodule\n");
+                                                                   const auto link = folder.getChildFile ("link.v");
+                                                                   EXPECT_TRUE (real.createSymbolicLink (link, true));
+                                                                   return link;
+                                                               } }),
+                          caseName<HostilePathCase>);
 } // namespace
 
 namespace
