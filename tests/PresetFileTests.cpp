@@ -290,6 +290,34 @@ TEST (PresetFile, SanitisesNamesForFileSystems)
         EXPECT_EQ (sanitisePresetName (juce::String::fromUTF8 (c.name)), juce::String::fromUTF8 (c.sanitised)) << c.name;
 }
 
+TEST (PresetFile, SavingOverALinkWritesTheFileItLeadsTo)
+{
+    // Presets kept by a dotfiles manager or in a synced folder are links, through one or more.
+    ScratchFolder scratch;
+    const auto stored = scratch.file ("Store/Vocal.v");
+    for (const auto* folder : { "Store", "Synced", "Presets" })
+        ASSERT_TRUE (scratch.file (folder).createDirectory());
+
+    ASSERT_TRUE (stored.replaceWithText (presetText ("DUNMARLE_PRESET", "VANTREL_S", "PARAMETERS")));
+    ASSERT_TRUE (stored.createSymbolicLink (scratch.file ("Synced/Vocal.v"), true));
+    ASSERT_TRUE (scratch.file ("Synced/Vocal.v").createSymbolicLink (scratch.file ("Presets/Vocal.v"), true));
+
+    VantrelSAudioProcessor processor;
+    setParameter (processor, ParameterIds::outputGain, 4.5f);
+    ASSERT_TRUE (writePresetFile (processor.parameters, scratch.file ("Presets/Vocal.v")));
+
+    EXPECT_TRUE (scratch.file ("Presets/Vocal.v").isSymbolicLink());
+    EXPECT_TRUE (scratch.file ("Synced/Vocal.v").isSymbolicLink());
+
+    VantrelSAudioProcessor reader;
+    const auto preset = readPresetFile (stored, stateType);
+    ASSERT_TRUE (preset.succeeded());
+    ASSERT_TRUE (applyPresetState (reader.parameters, *preset.state));
+    EXPECT_FLOAT_EQ (getParameter (reader, ParameterIds::outputGain), 4.5f);
+    EXPECT_EQ (scratch.getFolder().findChildFiles (juce::File::findFiles, true, "*", juce::File::FollowSymlinks::no).size(), 3)
+        << "no temporary file is left";
+}
+
 TEST (PresetFile, FailedWriteLeavesThePreviousFileIntact)
 {
     ScratchFolder scratch;

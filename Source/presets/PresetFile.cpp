@@ -30,6 +30,18 @@ bool isRegularFileOrLinkToOne (const juce::File& file)
     return ! error && status.type() == std::filesystem::file_type::regular;
 }
 
+// The regular file a link leads to (through any further links), or else the file itself. A new
+// content moved over a link would replace the link and leave the file it led to as it was.
+juce::File fileBehindLinks (const juce::File& file)
+{
+    if (! file.isSymbolicLink() || ! isRegularFileOrLinkToOne (file))
+        return file;
+
+    std::error_code error;
+    const auto target = std::filesystem::canonical (std::filesystem::path (file.getFullPathName().toStdString()), error);
+    return error ? file : juce::File (juce::String (juce::CharPointer_UTF8 (target.c_str())));
+}
+
 bool startsLikePreset (const juce::File& file)
 {
     // Read as every preset is: a large foreign file is not read whole just to be refused.
@@ -96,7 +108,7 @@ bool replaceFileContent (const juce::File& target, size_t bufferSize, const std:
         return false;
 
     // Removes itself when it goes out of scope without having been moved.
-    const juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+    const juce::TemporaryFile temporary (fileBehindLinks (target), juce::TemporaryFile::useHiddenFile);
 
     {
         const auto stream = temporary.getFile().createOutputStream (bufferSize);

@@ -42,7 +42,8 @@ bool writePresetFile (juce::AudioProcessorValueTreeState& parameters, const juce
 
 // Replaces a file's content through a hidden temporary file beside it: `write` fills the
 // temporary file, which is flushed to disk and then moved over `target`. When any step fails,
-// `target` keeps its old content and the temporary file is removed. A folder is never replaced.
+// `target` keeps its old content and the temporary file is removed. A folder is never replaced; a
+// link to a regular file stays a link, and the file it leads to takes the new content.
 bool replaceFileContent (const juce::File& target, size_t bufferSize, const std::function<bool (juce::OutputStream&)>& write);
 bool replaceFileContent (const juce::File& target, size_t bufferSize, const juce::MemoryBlock& content);
 
