@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
+#include <limits>
 #include <malloc.h>
 #include <thread>
 
@@ -350,30 +353,63 @@ TEST (EditorLifecycle, OpeningAndClosingTheWindowWhileAudioRunsLeavesNothingBehi
     // up to 128 entries each and take a few hundred windows to fill). Then plain windows show
     // what a window costs the framework and the X library by itself (they keep a little per window
     // ever opened), and the editors must cost no more than that.
-    constexpr int warmUpCycles = 300, measuredCycles = 300;
-    constexpr int plainStart = 2 * warmUpCycles, editorStart = plainStart + 2 * measuredCycles,
-                  end = editorStart + 2 * measuredCycles;
+    //
+    // The heap is read in a quiet stretch before each phase and after the last, as the least it
+    // comes to there: on a busy machine, messages and window events still queued when a phase ends
+    // hold memory for a while (over a megabyte was seen once), and what a window leaves behind
+    // stays through the stretch while they drain.
+    constexpr int warmUpCycles = 300, measuredCycles = 300, quietSteps = 50;
+
+    enum class Phase
+    {
+        editors,
+        plainWindows,
+        quiet
+    };
+
+    struct Span
+    {
+        Phase phase;
+        int steps;
+        size_t* leastHeap = nullptr; // read during a quiet stretch
+    };
+
+    size_t heapAtPlainStart = std::numeric_limits<size_t>::max(), heapAtEditorStart = heapAtPlainStart,
+           heapAtEnd = heapAtPlainStart;
+
+    const Span spans[] = {
+        { Phase::editors, 2 * warmUpCycles },        { Phase::quiet, quietSteps, &heapAtPlainStart },
+        { Phase::plainWindows, 2 * measuredCycles }, { Phase::quiet, quietSteps, &heapAtEditorStart },
+        { Phase::editors, 2 * measuredCycles },      { Phase::quiet, quietSteps, &heapAtEnd },
+    };
+
+    auto numSteps = 0;
+
+    for (const auto& span : spans)
+        numSteps += span.steps;
 
     std::unique_ptr<juce::Component> content;
     HostedEditor editor;
     std::unique_ptr<DesktopWindow> window;
-    size_t heapAtPlainStart = 0, heapAtEditorStart = 0, heapAtEnd = 0;
     auto openedWhileAnalysing = 0;
 
-    runStepsOnTheMessageLoop (end + 1,
+    runStepsOnTheMessageLoop (numSteps,
                               [&] (int step)
                               {
-                                  if (step == plainStart)
-                                      heapAtPlainStart = heapInUse();
-                                  else if (step == editorStart)
-                                      heapAtEditorStart = heapInUse();
-                                  else if (step == end)
-                                      heapAtEnd = heapInUse();
+                                  auto index = step;
+                                  const auto* span = std::begin (spans);
 
-                                  if (step == end)
+                                  for (; index >= span->steps; ++span)
+                                      index -= span->steps;
+
+                                  if (span->phase == Phase::quiet)
+                                  {
+                                      std::this_thread::sleep_for (std::chrono::milliseconds (2));
+                                      *span->leastHeap = std::min (*span->leastHeap, heapInUse());
                                       return;
+                                  }
 
-                                  if (step % 2 != 0)
+                                  if (index % 2 != 0)
                                   {
                                       window.reset();
                                       content.reset();
@@ -381,7 +417,7 @@ TEST (EditorLifecycle, OpeningAndClosingTheWindowWhileAudioRunsLeavesNothingBehi
                                       return;
                                   }
 
-                                  if (step >= plainStart && step < editorStart)
+                                  if (span->phase == Phase::plainWindows)
                                   {
                                       content = std::make_unique<juce::Component>();
                                       content->setSize (466, 768);
