@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <unordered_set>
 
 namespace vantrel::presets
 {
@@ -183,15 +184,23 @@ void PresetLibrary::mergeLibraryFile()
     if (readOutsideFile (getLibraryFile(), libraryFileContent) != OutsideFileError::none)
         return;
 
-    for (auto& entry : readLibraryEntries (libraryFileContent))
-    {
-        const auto wasDeleted =
-            std::any_of (deletedFiles.begin(), deletedFiles.end(),
-                         [&entry] (const juce::File& deleted) { return isSamePresetFile (deleted, entry.file); });
+    // The files this list holds and those it deleted, found by key, so that a merge takes time in
+    // proportion to the two lists rather than to their product.
+    const auto keyOf = [] (const juce::File& file)
+    { return juce::File::areFileNamesCaseSensitive() ? file.getFullPathName() : file.getFullPathName().toLowerCase(); };
 
-        if (! wasDeleted && ! containsFile (entry.file))
+    std::unordered_set<juce::String> known;
+
+    for (const auto& entry : presetEntries)
+        if (! entry.isBuiltInDefault)
+            known.insert (keyOf (entry.file));
+
+    for (const auto& file : deletedFiles)
+        known.insert (keyOf (file));
+
+    for (auto& entry : readLibraryEntries (libraryFileContent))
+        if (known.insert (keyOf (entry.file)).second)
             presetEntries.push_back (std::move (entry));
-    }
 }
 
 void PresetLibrary::addPresetFiles (const std::vector<juce::File>& files)
