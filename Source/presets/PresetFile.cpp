@@ -20,16 +20,6 @@ bool hasTag (const juce::XmlElement& element, const juce::String& tag)
     return element.getTagName().equalsIgnoreCase (tag);
 }
 
-// A regular file, or a link that leads to one (links are followed to their end): presets kept
-// by a dotfiles manager or in a synced folder are links. A link to a folder, a device or a pipe,
-// or one that leads nowhere, is not.
-bool isRegularFileOrLinkToOne (const juce::File& file)
-{
-    std::error_code error;
-    const auto status = std::filesystem::status (std::filesystem::path (file.getFullPathName().toStdString()), error);
-    return ! error && status.type() == std::filesystem::file_type::regular;
-}
-
 // The regular file a link leads to (through any further links), or else the file itself. A new
 // content moved over a link would replace the link and leave the file it led to as it was.
 juce::File fileBehindLinks (const juce::File& file)
@@ -64,6 +54,18 @@ juce::String sanitisePresetName (juce::String name) { return name.trim().replace
 // juce::File compares full paths with or without regard to letter case as the platform's file
 // systems do.
 bool isSamePresetFile (const juce::File& a, const juce::File& b) { return a == b; }
+
+juce::String presetFileKey (const juce::File& file)
+{
+    return juce::File::areFileNamesCaseSensitive() ? file.getFullPathName() : file.getFullPathName().toLowerCase();
+}
+
+bool isRegularFileOrLinkToOne (const juce::File& file)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status (std::filesystem::path (file.getFullPathName().toStdString()), error);
+    return ! error && status.type() == std::filesystem::file_type::regular;
+}
 
 juce::File withPresetExtension (const juce::File& file)
 {

@@ -24,6 +24,15 @@ juce::String sanitisePresetName (juce::String name);
 // case counts on Linux, where "vocal.v" and "Vocal.v" are two files, and not on macOS or Windows.
 bool isSamePresetFile (const juce::File& a, const juce::File& b);
 
+// A key that is the same for two files exactly when isSamePresetFile holds for them, for finding
+// files in a hash set.
+juce::String presetFileKey (const juce::File& file);
+
+// A regular file, or a link that leads to one (links are followed to their end): presets kept
+// by a dotfiles manager or in a synced folder are links. A link to a folder, a device or a pipe,
+// or one that leads nowhere, is not.
+bool isRegularFileOrLinkToOne (const juce::File& file);
+
 // The file a preset is written to: the same file when its extension is ".v" (in any letter case),
 // otherwise the file with its extension replaced by ".v".
 juce::File withPresetExtension (const juce::File& file);

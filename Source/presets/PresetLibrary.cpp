@@ -17,13 +17,6 @@ constexpr const char* entryNameAttribute = "name";
 constexpr const char* entryPathAttribute = "path";
 constexpr size_t libraryWriteBufferSize = 16384;
 
-bool isRegularFileOrLinkToOne (const juce::File& file)
-{
-    std::error_code error;
-    return file.getFullPathName().isNotEmpty()
-           && std::filesystem::is_regular_file (std::filesystem::path (file.getFullPathName().toStdString()), error);
-}
-
 // Anything at all at the path, a link that leads nowhere included; a path that cannot be looked at
 // counts as taken.
 bool isTaken (const juce::File& file)
@@ -186,20 +179,17 @@ void PresetLibrary::mergeLibraryFile()
 
     // The files this list holds and those it deleted, found by key, so that a merge takes time in
     // proportion to the two lists rather than to their product.
-    const auto keyOf = [] (const juce::File& file)
-    { return juce::File::areFileNamesCaseSensitive() ? file.getFullPathName() : file.getFullPathName().toLowerCase(); };
-
     std::unordered_set<juce::String> known;
 
     for (const auto& entry : presetEntries)
         if (! entry.isBuiltInDefault)
-            known.insert (keyOf (entry.file));
+            known.insert (presetFileKey (entry.file));
 
     for (const auto& file : deletedFiles)
-        known.insert (keyOf (file));
+        known.insert (presetFileKey (file));
 
     for (auto& entry : readLibraryEntries (libraryFileContent))
-        if (known.insert (keyOf (entry.file)).second)
+        if (known.insert (presetFileKey (entry.file)).second)
             presetEntries.push_back (std::move (entry));
 }
 
